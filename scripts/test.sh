@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the default build, then under the sanitizers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+for preset in ${TAVIK_PRESETS:-default asan tsan}; do
+    echo "=== $preset ==="
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$jobs"
+done
