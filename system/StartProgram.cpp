@@ -107,9 +107,13 @@ bool StartElevatedWith(const fs::path& launcher, std::u16string_view path,
     if (geteuid() == 0) {
         return StartProgram(path, args);
     }
+    if (path.empty()) {
+        return false;
+    }
+    // pkexec wants an absolute path; it also takes the working folder out of the picture.
     std::error_code ec;
-    const fs::path target = fs::absolute(ToPath(path), ec);
-    if (ec || path.empty()) {
+    const fs::path target = fs::weakly_canonical(fs::absolute(ToPath(path)), ec);
+    if (ec) {
         return false;
     }
     std::vector<std::string> argv = Arguments(launcher.native(), args);
