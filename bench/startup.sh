@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Start-up benchmark: TavikApp starting to its first dialog and closing, against a minimal
+# wxWidgets program that opens one dialog, both on the same private Xvfb display.
+#   bench/startup.sh [--runs N] [--build DIR] [--app PROGRAM]
+# Goals: at most 1.3 times the baseline's mean time and 1.2 times its peak memory.
+# Exit status 0 when both are met, 3 when one is missed, 2 when the benchmark cannot run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=30
+build=build
+app=
+while (($#)); do
+    case "$1" in
+    --runs) runs=$2; shift 2 ;;
+    --build) build=$2; shift 2 ;;
+    --app) app=$2; shift 2 ;;
+    *) echo "usage: bench/startup.sh [--runs N] [--build DIR] [--app PROGRAM]" >&2; exit 2 ;;
+    esac
+done
+build=$(realpath "$build")
+baseline=$build/bin/wx_minimal
+app=${app:-$build/bin/TavikApp}
+for tool in hyperfine /usr/bin/time; do
+    command -v "$tool" >/dev/null || { echo "startup.sh: $tool is missing (bash scripts/install-deps.sh)" >&2; exit 2; }
+done
+for program in "$baseline" "$app"; do
+    [ -x "$program" ] || { echo "startup.sh: $program is not built" >&2; exit 2; }
+done
+
+if [ -z "${DISPLAY:-}" ] || [ -z "${TAVIK_BENCH_DISPLAY:-}" ]; then
+    export TAVIK_BENCH_DISPLAY=1
+    exec bash scripts/with-xvfb.sh bash "$0" --runs "$runs" --build "$build" --app "$app"
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tavik-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# A bay of its own with one new drive: TavikApp's first dialog is then the settings of
+# that drive. The wx backend closes its first window once painted, as the baseline does.
+export TAVIK_BAY=$work/bay XDG_RUNTIME_DIR=$work/run TAVIK_WX_CLOSE_AFTER_PAINT=1
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+if [ -x "$build/bin/tavik-bay" ]; then
+    "$build/bin/tavik-bay" new >/dev/null
+fi
+
+echo "== time (hyperfine, $runs runs each) =="
+hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/time.csv" \
+    --command-name baseline "$baseline" --command-name TavikApp "$app"
+
+# Peak resident memory in KiB, the median of the runs.
+peak_memory() {
+    for ((i = 0; i < runs; i++)); do
+        /usr/bin/time -f %M -o "$work/rss" "$1" >/dev/null
+        cat "$work/rss"
+    done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+base_rss=$(peak_memory "$baseline")
+app_rss=$(peak_memory "$app")
+
+mean_of() { awk -F, -v name="$1" '$1 == name { print $2 }' "$work/time.csv"; }
+awk -v bt="$(mean_of baseline)" -v at="$(mean_of TavikApp)" -v bm="$base_rss" -v am="$app_rss" '
+BEGIN {
+    tr = at / bt; mr = am / bm
+    printf "\n== result ==\n"
+    printf "%-10s %10s %14s\n", "", "mean time", "peak memory"
+    printf "%-10s %8.1f ms %11d KiB\n", "baseline", bt * 1000, bm
+    printf "%-10s %8.1f ms %11d KiB\n", "TavikApp", at * 1000, am
+    printf "%-10s %9.2fx %13.2fx\n", "ratio", tr, mr
+    printf "%-10s %9.2fx %13.2fx\n", "goal", 1.3, 1.2
+    met = tr <= 1.3 && mr <= 1.2
+    print met ? "goals met" : "goal missed"
+    exit met ? 0 : 3
+}'
