@@ -1,0 +1,55 @@
+#include "framework/backends/wx/Picture.h"
+
+#include <cairo.h>
+#include <gtk/gtk.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+#include "framework/backends/wx/Look.h"
+
+namespace tavik::ui {
+
+std::optional<std::string> SavePicture(wxTopLevelWindow& window, const std::string& path) {
+    GtkWidget* widget = window.GetHandle();
+    // A change since the last frame may still wait for its layout.
+    gtk_container_check_resize(GTK_CONTAINER(widget));
+    const int width = gtk_widget_get_allocated_width(widget);
+    const int height = gtk_widget_get_allocated_height(widget);
+    if (!window.IsShown() || width <= 1 || height <= 1) {
+        return "the window is not on screen yet";
+    }
+    const int bar = window.GetCharHeight() * 3 / 2 + 6;
+    wxBitmap picture(width, height + bar, 24);
+    {
+        wxMemoryDC dc(picture);
+        dc.SetBackground(wxBrush(wxColour(0xe6, 0xe8, 0xec)));
+        dc.Clear();
+        const wxBitmap icon = ProgramIcon(16);
+        dc.DrawBitmap(icon, 5, (bar - icon.GetHeight()) / 2, true);
+        dc.SetFont(window.GetFont());
+        dc.SetTextForeground(wxColour(0x20, 0x21, 0x24));
+        const wxString title = window.GetTitle();
+        dc.DrawText(title, 5 + icon.GetWidth() + 6, (bar - dc.GetTextExtent(title).y) / 2);
+
+        wxGraphicsContext* graphics = dc.GetGraphicsContext();
+        auto* cairo =
+            graphics != nullptr ? static_cast<cairo_t*>(graphics->GetNativeContext()) : nullptr;
+        if (cairo == nullptr) {
+            return "no drawing context";
+        }
+        cairo_save(cairo);
+        cairo_translate(cairo, 0, bar);
+        gtk_widget_draw(widget, cairo);
+        cairo_restore(cairo);
+    }
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
+        wxImage::AddHandler(new wxPNGHandler);
+    }
+    if (!picture.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG)) {
+        return "cannot write " + path;
+    }
+    return std::nullopt;
+}
+
+}  // namespace tavik::ui

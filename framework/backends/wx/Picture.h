@@ -1,0 +1,14 @@
+#pragma once
+
+#include <wx/toplevel.h>
+
+#include <optional>
+#include <string>
+
+namespace tavik::ui {
+
+// Saves a PNG picture of the window: a title bar with its caption and icon, as a desktop
+// would draw it, over the client area as GTK draws it. Why it could not, or nothing.
+std::optional<std::string> SavePicture(wxTopLevelWindow& window, const std::string& path);
+
+}  // namespace tavik::ui

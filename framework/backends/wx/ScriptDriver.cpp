@@ -1,0 +1,249 @@
+#include "framework/backends/wx/ScriptDriver.h"
+
+#include <wx/app.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "framework/Ui.h"
+#include "framework/backends/script/Transcript.h"
+#include "framework/backends/wx/BoxWindow.h"
+#include "framework/backends/wx/DialogWindow.h"
+#include "framework/backends/wx/Look.h"
+#include "framework/backends/wx/Picture.h"
+#include "framework/backends/wx/WxBackend.h"
+#include "text/Utf.h"
+
+namespace tavik::ui {
+namespace {
+
+using framework::DialogState;
+using framework::MessageBoxWindow;
+using framework::Ui;
+using framework::Window;
+
+std::string Describe(const Window& window) {
+    if (window.GetKind() == Window::Kind::MessageBox) {
+        return "a message box";
+    }
+    return "dialog " + std::to_string(static_cast<const DialogState&>(window).TemplateId());
+}
+
+std::string Seconds(double seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(WxBackend& backend, std::unique_ptr<std::istream> input,
+                           std::ostream& out, std::ostream& err)
+    : backend_(backend), input_(std::move(input)), out_(out), err_(err) {
+    // Waits for time to pass and for windows to be painted are looked at this often.
+    heartbeat_.Start(20);
+}
+
+ScriptDriver::~ScriptDriver() {
+    heartbeat_.Stop();
+}
+
+void ScriptDriver::WindowOpened(Window& window) {
+    if (window.GetKind() == Window::Kind::MessageBox) {
+        Print(MessageBoxLine(static_cast<MessageBoxWindow&>(window)));
+    } else {
+        Print(DialogOpenLine(static_cast<DialogState&>(window)));
+    }
+    Poke();
+}
+
+void ScriptDriver::WindowClosed(Window& window) {
+    if (window.GetKind() == Window::Kind::Dialog && window.Ended()) {
+        Print(DialogEndLine(static_cast<DialogState&>(window)));
+    }
+    Poke();
+}
+
+void ScriptDriver::Poke() {
+    if (stepPosted_) {
+        return;
+    }
+    stepPosted_ = true;
+    wxTheApp->CallAfter([this] { backend_.Dispatch([this] { Step(); }); });
+}
+
+void ScriptDriver::Step() {
+    stepPosted_ = false;
+    Ui& ui = Ui::Current();
+    Window* top = ui.Top();
+    ShownWindow* shown = top != nullptr ? backend_.Find(*top) : nullptr;
+    if (shown == nullptr || top->Ended() || !shown->IsShown() || !shown->Painted()) {
+        return;  // a person acts on what is on screen
+    }
+    // As a message loop would before a person's next action.
+    ui.DeliverPending();
+    if (ui.Top() != top || top->Ended()) {
+        return;
+    }
+    const auto now = Clock::now();
+    if (sleepUntil_) {
+        if (now < *sleepUntil_) {
+            return;
+        }
+        sleepUntil_.reset();
+    }
+    if (goal_) {
+        if (!GoalMet(*goal_)) {
+            if (now < goal_->deadline) {
+                return;
+            }
+            const Command& command = goal_->command;
+            const std::string within = " within " + Seconds(command.seconds) + " s";
+            std::string why = command.verb == Verb::ExpectMessageBox ? "no message box came"
+                              : command.verb == Verb::ExpectDialog
+                                  ? "dialog " + std::to_string(command.id) + " did not come"
+                                  : "dialog " + std::to_string(command.id) + " did not end";
+            Fail("line " + std::to_string(goal_->line) + ": " + command.source + ": " + why +
+                 within);
+        }
+        goal_.reset();
+    }
+    const std::optional<Command> command = NextCommand();
+    if (!command) {
+        Fail("the script ended while " + Describe(*top) + " is open");
+    }
+    Execute(*command, *shown);
+    Poke();  // the next command, unless this one started a wait
+}
+
+std::optional<Command> ScriptDriver::NextCommand() {
+    std::string text;
+    while (std::getline(*input_, text)) {
+        ++line_;
+        try {
+            if (auto command = ParseCommand(text)) {
+                return command;
+            }
+        } catch (const ScriptSyntaxError& error) {
+            Fail("line " + std::to_string(line_) + ": " + error.what());
+        }
+    }
+    return std::nullopt;
+}
+
+void ScriptDriver::Execute(const Command& command, ShownWindow& top) {
+    auto* dialog = dynamic_cast<DialogWindow*>(&top);
+    auto* box = dynamic_cast<BoxWindow*>(&top);
+    const auto needDialog = [&]() -> DialogWindow& {
+        if (dialog == nullptr) {
+            Refuse(command, "a message box is on top");
+        }
+        return *dialog;
+    };
+    framework::ActionRefused refused;
+    switch (command.verb) {
+        case Verb::Click:
+            refused = needDialog().Click(command.id);
+            break;
+        case Verb::Type:
+            refused = needDialog().Type(command.id, command.text);
+            break;
+        case Verb::Select:
+            refused = needDialog().Select(command.id, command.number);
+            break;
+        case Verb::SystemMenu:
+            refused = needDialog().ChooseSystemCommand(static_cast<UINT>(command.id));
+            break;
+        case Verb::KeyEnter:
+            refused = top.PressKey(WXK_RETURN);
+            break;
+        case Verb::KeyEscape:
+            refused = top.PressKey(WXK_ESCAPE);
+            break;
+        case Verb::Close:
+            refused = top.CloseBox();
+            break;
+        case Verb::Answer:
+            if (box == nullptr) {
+                Refuse(command, "no message box to answer");
+            }
+            refused = box->Answer(command.number);
+            break;
+        case Verb::Tick:
+            sleepUntil_ = Clock::now() + std::chrono::seconds(command.number);
+            break;
+        case Verb::Dump:
+            Dump(top);
+            break;
+        case Verb::Shot:
+            refused = SavePicture(top, text::ToUtf8(command.text));
+            break;
+        case Verb::ExpectMessageBox:
+        case Verb::ExpectDialog:
+        case Verb::ExpectEnd:
+            goal_ = Goal{command, line_,
+                         Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                            std::chrono::duration<double>(command.seconds))};
+            break;
+    }
+    if (refused) {
+        Refuse(command, *refused);
+    }
+}
+
+bool ScriptDriver::GoalMet(const Goal& goal) const {
+    const Ui& ui = Ui::Current();
+    const Window* top = ui.Top();
+    switch (goal.command.verb) {
+        case Verb::ExpectMessageBox:
+            return top != nullptr && top->GetKind() == Window::Kind::MessageBox;
+        case Verb::ExpectDialog:
+            return top != nullptr && top->GetKind() == Window::Kind::Dialog && top->Shown() &&
+                   !top->Ended() &&
+                   static_cast<const DialogState*>(top)->TemplateId() == goal.command.id;
+        case Verb::ExpectEnd:
+            for (const Window* window : ui.Windows()) {
+                if (window->GetKind() == Window::Kind::Dialog && !window->Ended() &&
+                    static_cast<const DialogState*>(window)->TemplateId() == goal.command.id) {
+                    return false;
+                }
+            }
+            return true;
+        default:
+            return true;
+    }
+}
+
+// What the widgets show, in the script backend's words.
+void ScriptDriver::Dump(ShownWindow& top) {
+    if (auto* box = dynamic_cast<BoxWindow*>(&top)) {
+        const MessageBoxWindow shown(FromWx(box->Text()), box->Box().Icon(), box->Box().Buttons());
+        Print(MessageBoxLine(shown));
+        return;
+    }
+    auto& dialog = static_cast<DialogWindow&>(top);
+    Print("window " + std::to_string(dialog.State().TemplateId()) + ' ' +
+          Quote(FromWx(dialog.GetTitle())));
+    for (const framework::ControlState& control : dialog.ReadControls()) {
+        Print(ControlLine(control));
+    }
+}
+
+void ScriptDriver::Print(const std::string& line) {
+    out_ << line << '\n' << std::flush;
+}
+
+void ScriptDriver::Fail(const std::string& message) {
+    out_.flush();
+    err_ << "error: " << message << '\n' << std::flush;
+    std::fflush(nullptr);
+    // At once: a worker thread may still be waiting for this thread.
+    std::_Exit(2);
+}
+
+void ScriptDriver::Refuse(const Command& command, const std::string& why) {
+    Fail("line " + std::to_string(line_) + ": " + command.source + ": " + why);
+}
+
+}  // namespace tavik::ui

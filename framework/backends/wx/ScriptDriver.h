@@ -1,0 +1,72 @@
+#pragma once
+
+#include <wx/timer.h>
+
+#include <chrono>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "framework/Window.h"
+#include "framework/backends/script/ScriptCommand.h"
+
+namespace tavik::ui {
+
+class WxBackend;
+class ShownWindow;
+
+// The script commands, acting on the real widgets: each command waits until the window on
+// top has been painted, then does what a person would. Timers run in real time: `tick N`
+// waits N seconds. `shot FILE.png` saves a picture of the window on top. Prints the same
+// transcript as the script backend; a command a person could not carry out ends the
+// program with "error: ..." and status 2.
+class ScriptDriver {
+  public:
+    ScriptDriver(WxBackend& backend, std::unique_ptr<std::istream> input, std::ostream& out,
+                 std::ostream& err);
+    ~ScriptDriver();
+
+    void WindowOpened(framework::Window& window);
+    void WindowClosed(framework::Window& window);
+    // Something changed: the next command may be due.
+    void Poke();
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    struct Goal {
+        Command command;
+        int line = 0;
+        Clock::time_point deadline;
+    };
+    class Heartbeat : public wxTimer {
+      public:
+        explicit Heartbeat(ScriptDriver& driver) : driver_(driver) {}
+        void Notify() override { driver_.Poke(); }
+
+      private:
+        ScriptDriver& driver_;
+    };
+
+    void Step();
+    std::optional<Command> NextCommand();
+    void Execute(const Command& command, ShownWindow& top);
+    bool GoalMet(const Goal& goal) const;
+    void Dump(ShownWindow& top);
+    void Print(const std::string& line);
+    [[noreturn]] void Fail(const std::string& message);
+    [[noreturn]] void Refuse(const Command& command, const std::string& why);
+
+    WxBackend& backend_;
+    std::unique_ptr<std::istream> input_;
+    std::ostream& out_;
+    std::ostream& err_;
+    int line_ = 0;
+    bool stepPosted_ = false;
+    std::optional<Goal> goal_;
+    std::optional<Clock::time_point> sleepUntil_;  // tick: real time passing
+    Heartbeat heartbeat_{*this};
+};
+
+}  // namespace tavik::ui

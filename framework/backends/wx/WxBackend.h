@@ -1,0 +1,57 @@
+#pragma once
+
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/Backend.h"
+
+namespace tavik::ui {
+
+class ShownWindow;
+class ScriptDriver;
+
+// Real windows with wxWidgets on GTK 3. Every framework window becomes a wx dialog built
+// from its state; what a person does to the widgets becomes the framework's user actions.
+// With TAVIK_UI_SCRIPT set, the script commands act on the widgets instead of a person.
+class WxBackend : public framework::Backend {
+  public:
+    // Null, with the reason, when there is no display to show windows on.
+    static std::unique_ptr<WxBackend> Create(std::string& whyNot);
+    ~WxBackend() override;
+
+    void WindowOpened(framework::Window& window) override;
+    void RunModalLoop(framework::Window& window) override;
+    void WindowClosed(framework::Window& window) override;
+    void WindowEnded(framework::Window& window) override;
+    void ControlChanged(framework::DialogState& dialog, int index) override;
+    void CaptionChanged(framework::DialogState& dialog) override;
+    void TimerChanged(framework::DialogState& dialog, UINT_PTR id) override;
+    void WaitCursorChanged(bool busy) override;
+    void Wake() override;
+
+    // The window on screen for a framework window; null when it has none.
+    ShownWindow* Find(const framework::Window& window) const;
+    // A window has been painted for the first time: a script may go on.
+    void WindowPainted();
+    // Runs what a widget or timer event asks of the program. A failure of the program ends
+    // the modal loops one by one and reaches RunApp, as it does with the script backend.
+    void Dispatch(const std::function<void()>& handler);
+
+  private:
+    WxBackend();
+    void Fail(std::exception_ptr failure);
+    void AfterDispatch();
+
+    std::map<const framework::Window*, ShownWindow*> windows_;  // owned by wx
+    std::vector<ShownWindow*> modal_;  // running modal loops, innermost last
+    std::exception_ptr failure_;
+    std::atomic<bool> wakePending_{false};
+    std::unique_ptr<ScriptDriver> script_;
+};
+
+}  // namespace tavik::ui
