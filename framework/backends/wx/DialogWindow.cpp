@@ -297,8 +297,32 @@ ActionRefused DialogWindow::ChooseSystemCommand(UINT id) {
     return framework::ChooseSystemCommand(State(), id);
 }
 
+int DialogWindow::FocusedIndex() const {
+    GtkWidget* focused = gtk_window_get_focus(GTK_WINDOW(GetHandle()));
+    if (focused == nullptr) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        GtkWidget* widget = controls_[i]->Widget().GetHandle();
+        if (focused == widget || gtk_widget_is_ancestor(focused, widget)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 ActionRefused DialogWindow::PressKey(int key) {
-    return key == WXK_ESCAPE ? framework::PressEscape(State()) : framework::PressEnter(State());
+    if (key == WXK_ESCAPE) {
+        return framework::PressEscape(State());
+    }
+    // Enter goes to the focused push button. The toolkit does not report every move of
+    // the focus (a combo box's inner button takes it), so ask it now.
+    const int focused = FocusedIndex();
+    if (focused >= 0) {
+        State().focus = focused;
+        shownFocus_ = focused;
+    }
+    return framework::PressEnter(State());
 }
 
 ActionRefused DialogWindow::CloseBox() {

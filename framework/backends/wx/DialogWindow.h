@@ -36,10 +36,13 @@ class DialogWindow : public ShownWindow {
     void CatchUp() override;
     void Detach() override;
 
+    // The control whose widget, or a part of it, has the keyboard focus; -1 when none.
+    int FocusedIndex() const;
     // The controls as the widgets show them, in template order.
     std::vector<framework::ControlState> ReadControls() const;
     // The widget of control id, null when there is none.
     const ControlWidget* Find(int id) const;
+    const std::vector<std::unique_ptr<ControlWidget>>& Controls() const { return controls_; }
 
   private:
     class Timer;

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/Window.h"
+#include "framework/backends/wx/WxBackend.h"
+
+// For tests of the real windows: the widgets as they stand on screen, and a keyboard and a
+// mouse that act through the X server as a person's do. No toolkit type shows here, so the
+// tests need no toolkit headers.
+namespace tavik::ui::probe {
+
+struct ShownControl {
+    framework::ControlState shown;  // read from the widget
+    std::string widgetClass;        // "wxButton", "wxTextCtrl", ...
+    int x = 0;                      // pixels in the client area
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool visible = false;
+    bool masked = false;         // one mask for each character
+    bool tabStop = false;        // Tab reaches it
+    bool defaultButton = false;  // Enter's button, drawn so
+};
+
+struct ShownDialog {
+    std::u16string caption;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    int unitX = 0;  // pixels of 4 dialog units across and 8 down: the font's base units
+    int unitY = 0;
+    std::string fontFace;
+    int fontPoints = 0;
+    bool hasIcon = false;
+    std::vector<ShownControl> controls;  // template order
+    std::vector<int> widgetOrder;        // template indices in the order of the widgets
+};
+
+struct ShownBox {
+    std::u16string caption;
+    std::u16string text;
+    std::vector<std::u16string> buttons;  // left to right
+    bool hasIcon = false;                 // the box's icon (error, exclamation, information)
+    bool hasProgramIcon = false;
+};
+
+std::optional<ShownDialog> InspectDialog(const WxBackend& backend, const framework::Window& window);
+std::optional<ShownBox> InspectBox(const WxBackend& backend, const framework::Window& window);
+// Saves a picture of the window as `shot` does; why it could not, or nothing.
+std::optional<std::string> SavePicture(const WxBackend& backend, const framework::Window& window,
+                                       const std::string& path);
+
+// The window gets the keyboard, as a click on its caption gives it.
+void Activate(const WxBackend& backend, const framework::Window& window);
+void Focus(const WxBackend& backend, const framework::Window& window, int id);
+// The id of the control of the dialog that has the keyboard focus; -1 when none (or one
+// without an id).
+int FocusedControl(const WxBackend& backend, const framework::Window& window);
+// Keys pressed and released through the X server.
+void TypeText(std::string_view ascii);
+enum class Key { Tab, Enter, Escape };
+void Press(Key key);
+// A left click at the middle of control id.
+void Click(const WxBackend& backend, const framework::Window& window, int id);
+// Lets the events that came so far be handled, for at least that long.
+void Settle(std::chrono::milliseconds time = std::chrono::milliseconds(150));
+
+}  // namespace tavik::ui::probe

@@ -1,0 +1,23 @@
+#include "WxSession.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "framework/Ui.h"
+
+tavik::ui::WxBackend& Backend() {
+    static const auto backend = [] {
+        std::string whyNot;
+        auto made = tavik::ui::WxBackend::Create(whyNot);
+        if (!made) {
+            throw std::runtime_error("no real windows: " + whyNot);
+        }
+        return made;
+    }();
+    return *backend;
+}
+
+void WhenShown(std::function<void(tavik::framework::Window&)> body) {
+    using tavik::framework::Ui;
+    Ui::Current().Queue().Post([body = std::move(body)] { body(*Ui::Current().Top()); });
+}
