@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct GalleryCase {
     int templateId = 0;
     Language language = Language::English;
 };
+
+void PrintTo(const GalleryCase& c, std::ostream* out) {
+    *out << "template " << c.templateId
+         << (c.language == Language::Japanese ? " in Japanese" : " in English");
+}
 
 std::vector<GalleryCase> AllCases() {
     RegisterTestTemplate();  // the framework's own template covers every kind of control

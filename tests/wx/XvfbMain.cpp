@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
         for (const auto& [variable, file] :
              {std::pair{"LSAN_OPTIONS", "/lsan.supp"}, std::pair{"TSAN_OPTIONS", "/tsan.supp"}}) {
             const char* options = std::getenv(variable);
-            const std::string suppressions =
-                std::string("suppressions=") + TAVIK_SANITIZER_SUPPRESSIONS + file;
+            const std::string suppressions = std::string("print_suppressions=0 suppressions=") +
+                                             TAVIK_SANITIZER_SUPPRESSIONS + file;
             setenv(variable,
                    options != nullptr ? (std::string(options) + " " + suppressions).c_str()
                                       : suppressions.c_str(),
