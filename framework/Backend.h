@@ -10,7 +10,7 @@ namespace tavik::framework {
 // turns what a person does into the user actions (framework/UserActions.h). Dialog code
 // never sees a backend, so another one is added without touching it.
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // A dialog after its initialisation, or a message box, is now on top.

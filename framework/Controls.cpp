@@ -15,7 +15,9 @@ bool InRange(int row, std::size_t count) {
     return row >= 0 && static_cast<std::size_t>(row) < count;
 }
 
-char16_t Fold(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+char16_t Fold(char16_t c) {
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+}
 
 bool SortsBefore(std::u16string_view a, std::u16string_view b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
@@ -53,9 +55,13 @@ UINT CEdit::GetLimitText() const {
     return OnUiThread([&] { return static_cast<UINT>(Control().limit); });
 }
 
-bool CEdit::Accepts(ControlKind kind) const { return kind == ControlKind::Edit; }
+bool CEdit::Accepts(ControlKind kind) const {
+    return kind == ControlKind::Edit;
+}
 
-bool CStatic::Accepts(ControlKind kind) const { return kind == ControlKind::Static; }
+bool CStatic::Accepts(ControlKind kind) const {
+    return kind == ControlKind::Static;
+}
 
 int CComboBox::AddString(std::u16string_view text) {
     return OnUiThread([&] {
@@ -133,7 +139,9 @@ std::u16string CComboBox::GetLBText(int row) const {
     });
 }
 
-bool CComboBox::Accepts(ControlKind kind) const { return kind == ControlKind::Combo; }
+bool CComboBox::Accepts(ControlKind kind) const {
+    return kind == ControlKind::Combo;
+}
 
 int CListCtrl::InsertColumn(int column, std::u16string_view heading, int format, int width) {
     return OnUiThread([&] {
@@ -220,4 +228,6 @@ DWORD CListCtrl::SetExtendedStyle(DWORD style) {
     });
 }
 
-bool CListCtrl::Accepts(ControlKind kind) const { return kind == ControlKind::List; }
+bool CListCtrl::Accepts(ControlKind kind) const {
+    return kind == ControlKind::List;
+}

@@ -8,14 +8,14 @@
 
 // Push buttons, check boxes and radio buttons. Setting a check raises no notification.
 class CButton : public CWnd {
-public:
+  public:
     int GetCheck() const;
     void SetCheck(int check);
     bool Accepts(tavik::resources::ControlKind kind) const override;
 };
 
 class CEdit : public CWnd {
-public:
+  public:
     // The most characters a person can type or paste; 0 = no limit.
     void SetLimitText(UINT max);
     void LimitText(int chars = 0) { SetLimitText(static_cast<UINT>(chars)); }
@@ -24,13 +24,13 @@ public:
 };
 
 class CStatic : public CWnd {
-public:
+  public:
     bool Accepts(tavik::resources::ControlKind kind) const override;
 };
 
 // A drop-down list. Setting the selection from the program raises no notification.
 class CComboBox : public CWnd {
-public:
+  public:
     int AddString(std::u16string_view text);  // the row's index; sorted combos keep order
     void ResetContent();
     int GetCount() const;
@@ -44,7 +44,7 @@ public:
 
 // A list view in report view.
 class CListCtrl : public CWnd {
-public:
+  public:
     int InsertColumn(int column, std::u16string_view heading, int format = LVCFMT_LEFT,
                      int width = -1);
     int GetColumnCount() const;

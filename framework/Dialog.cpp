@@ -14,7 +14,9 @@ using tavik::framework::OnUiThread;
 using tavik::framework::Ui;
 using tavik::framework::Window;
 
-void DDX_Control(CDataExchange* pDX, int id, CWnd& control) { control.Attach(*pDX->m_pDlgWnd, id); }
+void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {
+    control.Attach(*pDX->m_pDlgWnd, id);
+}
 
 void DDX_Text(CDataExchange* pDX, int id, std::u16string& value) {
     CWnd* control = pDX->m_pDlgWnd->GetDlgItem(id);
@@ -90,7 +92,9 @@ void CDialog::EndDialog(int result) {
     });
 }
 
-bool CDialog::IsOpen() const { return serial_.load() != 0; }
+bool CDialog::IsOpen() const {
+    return serial_.load() != 0;
+}
 
 DialogState& CDialog::OpenState() const {
     if (!state_) {
@@ -214,7 +218,9 @@ void CDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 void CDialog::DoDataExchange(CDataExchange* /*pDX*/) {}
 

@@ -18,7 +18,7 @@ class DialogState;
 class CDialog;
 
 class CDataExchange {
-public:
+  public:
     CDataExchange(CDialog& dialog, bool saveAndValidate)
         : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(&dialog) {}
 
@@ -34,7 +34,7 @@ void DDX_Text(CDataExchange* pDX, int id, std::u16string& value);
 // A modal dialog run from its template. Derive from it, bind controls in DoDataExchange,
 // bind handlers in GetMessageMap, and run it with DoModal.
 class CDialog : public CWnd {
-public:
+  public:
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);
     ~CDialog() override;
 
@@ -65,7 +65,7 @@ public:
     // The state the backends show; null when the dialog is not open.
     tavik::framework::DialogState* State() const { return state_.get(); }
 
-protected:
+  protected:
     // Binds the controls (DoDataExchange) and returns true to let the framework put the
     // focus on the first control that takes it.
     virtual bool OnInitDialog();
@@ -79,7 +79,7 @@ protected:
     void OnTimer(UINT_PTR id);
     void OnSysCommand(UINT id, LPARAM lParam);
 
-private:
+  private:
     int RunModal();
     tavik::framework::DialogState& OpenState() const;
 

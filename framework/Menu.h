@@ -8,7 +8,7 @@ class CDialog;
 
 // A dialog's system menu: the close command, and what the dialog appends.
 class CMenu {
-public:
+  public:
     explicit CMenu(CDialog& dialog) : dialog_(dialog) {}
 
     // MF_SEPARATOR, or MF_STRING with a command id and its text.
@@ -18,6 +18,6 @@ public:
     bool RemoveMenu(UINT id, UINT flags = MF_BYCOMMAND) { return DeleteMenu(id, flags); }
     int GetMenuItemCount() const;
 
-private:
+  private:
     CDialog& dialog_;
 };

@@ -21,14 +21,14 @@ struct MessageEntry {
 // The table a dialog binds its handlers with. A map may extend a base map: its own rows
 // are looked at first.
 class MessageMap {
-public:
+  public:
     MessageMap() = default;
     MessageMap(std::vector<MessageEntry> entries, const MessageMap* base)
         : entries_(std::move(entries)), base_(base) {}
 
     const MessageEntry* Find(UINT message, WPARAM wParam) const;
 
-private:
+  private:
     std::vector<MessageEntry> entries_;
     const MessageMap* base_ = nullptr;
 };
@@ -45,7 +45,7 @@ private:
 //   }
 template <class T>
 class MessageMapBuilder {
-public:
+  public:
     explicit MessageMapBuilder(const MessageMap* base = nullptr) : base_(base) {}
 
     template <class U>
@@ -99,7 +99,7 @@ public:
 
     MessageMap Build() { return MessageMap(std::move(entries_), base_); }
 
-private:
+  private:
     std::vector<MessageEntry> entries_;
     const MessageMap* base_;
 };

@@ -10,7 +10,9 @@ CWinThread::CWinThread(std::function<UINT()> procedure)
           finished_.store(true);
       }) {}
 
-CWinThread::~CWinThread() { Join(); }
+CWinThread::~CWinThread() {
+    Join();
+}
 
 void CWinThread::Join() {
     if (thread_.joinable()) {

@@ -9,7 +9,7 @@
 // A worker thread. Its message boxes and the control texts it sets are carried to the
 // user-interface thread, which shows them while the worker waits. The framework owns it.
 class CWinThread {
-public:
+  public:
     explicit CWinThread(std::function<UINT()> procedure);
     ~CWinThread();
     CWinThread(const CWinThread&) = delete;
@@ -19,7 +19,7 @@ public:
     UINT ExitCode() const { return exitCode_.load(); }
     void Join();
 
-private:
+  private:
     std::atomic<bool> finished_{false};
     std::atomic<UINT> exitCode_{0};
     std::thread thread_;

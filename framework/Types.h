@@ -36,8 +36,12 @@ inline constexpr UINT EN_CHANGE = 0x0300;
 inline constexpr WPARAM MAKEWPARAM(UINT low, UINT high) {
     return static_cast<WPARAM>((low & 0xFFFF) | ((high & 0xFFFF) << 16));
 }
-inline constexpr UINT LOWORD(WPARAM value) { return static_cast<UINT>(value & 0xFFFF); }
-inline constexpr UINT HIWORD(WPARAM value) { return static_cast<UINT>((value >> 16) & 0xFFFF); }
+inline constexpr UINT LOWORD(WPARAM value) {
+    return static_cast<UINT>(value & 0xFFFF);
+}
+inline constexpr UINT HIWORD(WPARAM value) {
+    return static_cast<UINT>((value >> 16) & 0xFFFF);
+}
 
 // System commands and menu flags.
 inline constexpr UINT SC_CLOSE = 0xF060;

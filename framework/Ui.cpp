@@ -54,7 +54,9 @@ Window* Ui::FindWindow(std::uint64_t serial) const {
     return nullptr;
 }
 
-void Ui::Push(Window& window) { windows_.push_back(&window); }
+void Ui::Push(Window& window) {
+    windows_.push_back(&window);
+}
 
 void Ui::Pop(Window& window) {
     windows_.erase(std::remove(windows_.begin(), windows_.end(), &window), windows_.end());

@@ -20,7 +20,7 @@ namespace tavik::framework {
 // on screen, the queue of posted work and the worker threads. The thread that creates it is
 // the user-interface thread. One exists at a time.
 class Ui {
-public:
+  public:
     explicit Ui(Backend& backend);
     // Serves what the workers still hand over until they have finished, then joins them.
     ~Ui();
@@ -54,7 +54,7 @@ public:
 
     void AddWaitCursor(int delta);
 
-private:
+  private:
     Backend& backend_;
     std::thread::id uiThread_;
     std::vector<Window*> windows_;

@@ -11,7 +11,7 @@ namespace tavik::framework {
 // Work for the user-interface thread: posted messages, and the calls a worker thread hands
 // over and waits for. Any thread may queue; only the user-interface thread runs.
 class UiQueue {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     void Post(std::function<void()> task);
@@ -26,7 +26,7 @@ public:
 
     void SetWakeHandler(std::function<void()> wake);
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable queued_;
     std::deque<std::function<void()>> tasks_;

@@ -11,7 +11,9 @@ namespace {
 
 using resources::ControlKind;
 
-std::string Name(const ControlState& control) { return "control " + std::to_string(control.id); }
+std::string Name(const ControlState& control) {
+    return "control " + std::to_string(control.id);
+}
 
 ActionRefused Usable(DialogState& dialog, int id, ControlState*& control) {
     control = dialog.Find(id);
@@ -190,8 +192,8 @@ ActionRefused ChooseSystemCommand(DialogState& dialog, UINT id) {
             return std::nullopt;
         }
     }
-    return "the system menu of dialog " + std::to_string(dialog.TemplateId()) +
-           " has no command " + std::to_string(id);
+    return "the system menu of dialog " + std::to_string(dialog.TemplateId()) + " has no command " +
+           std::to_string(id);
 }
 
 ActionRefused Answer(MessageBoxWindow& box, int button) {

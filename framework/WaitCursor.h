@@ -2,7 +2,7 @@
 
 // Shows the wait cursor for its lifetime.
 class CWaitCursor {
-public:
+  public:
     CWaitCursor();
     ~CWaitCursor();
     CWaitCursor(const CWaitCursor&) = delete;

@@ -30,7 +30,9 @@ CWinApp::~CWinApp() {
     }
 }
 
-CWinApp* AfxGetApp() { return running; }
+CWinApp* AfxGetApp() {
+    return running;
+}
 
 namespace tavik::framework {
 

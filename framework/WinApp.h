@@ -10,7 +10,7 @@ class CWnd;
 // The program's application object. The whole program runs inside InitInstance; whatever it
 // returns, the program then ends with the status ExitInstance gives.
 class CWinApp {
-public:
+  public:
     // The name is the program's name for message-box captions; empty takes the program's
     // file name without extension.
     explicit CWinApp(std::u16string_view appName = {});

@@ -15,7 +15,7 @@ namespace tavik::framework {
 // A modal window on screen: a dialog or a message box. The framework keeps them in a stack;
 // the backend shows them and runs their modal loops.
 class Window {
-public:
+  public:
     enum class Kind { Dialog, MessageBox };
 
     explicit Window(Kind kind);
@@ -35,7 +35,7 @@ public:
     bool Shown() const { return shown_; }
     void MarkShown() { shown_ = true; }
 
-private:
+  private:
     Kind kind_;
     std::uint64_t serial_;
     bool ended_ = false;
@@ -47,7 +47,7 @@ enum class BoxIcon { None, Error, Exclamation, Information };
 enum class BoxButtons { Ok, OkCancel, YesNo };
 
 class MessageBoxWindow : public Window {
-public:
+  public:
     MessageBoxWindow(std::u16string text, BoxIcon icon, BoxButtons buttons);
 
     const std::u16string& Text() const { return text_; }
@@ -55,7 +55,7 @@ public:
     BoxButtons Buttons() const { return buttons_; }
     bool HasButton(int id) const;
 
-private:
+  private:
     std::u16string text_;
     BoxIcon icon_;
     BoxButtons buttons_;
@@ -99,7 +99,7 @@ struct MenuItem {
 };
 
 class DialogState : public Window {
-public:
+  public:
     DialogState(CDialog& owner, const resources::DialogTemplate& source,
                 resources::Language language);
 
@@ -122,7 +122,7 @@ public:
     HICON bigIcon = HICON::None;
     HICON smallIcon = HICON::None;
 
-private:
+  private:
     CDialog& owner_;
     const resources::DialogTemplate& source_;
     resources::Language language_;

@@ -13,7 +13,9 @@ using tavik::framework::OnUiThread;
 using tavik::framework::Ui;
 using tavik::resources::ControlKind;
 
-bool CWnd::IsDialogItself() const { return static_cast<const CWnd*>(dialog_) == this; }
+bool CWnd::IsDialogItself() const {
+    return static_cast<const CWnd*>(dialog_) == this;
+}
 
 void CWnd::Attach(CDialog& dialog, int id) {
     OnUiThread([&] {
@@ -42,7 +44,9 @@ void CWnd::Attach(CDialog& dialog, int id) {
     });
 }
 
-bool CWnd::Accepts(ControlKind /*kind*/) const { return true; }
+bool CWnd::Accepts(ControlKind /*kind*/) const {
+    return true;
+}
 
 ControlState& CWnd::Control() const {
     if (dialog_ == nullptr) {
@@ -129,7 +133,9 @@ std::u16string CWnd::GetWindowText() const {
     });
 }
 
-int CWnd::GetWindowTextLength() const { return static_cast<int>(GetWindowText().size()); }
+int CWnd::GetWindowTextLength() const {
+    return static_cast<int>(GetWindowText().size());
+}
 
 void CWnd::SetFocus() {
     OnUiThread([&] {

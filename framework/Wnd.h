@@ -16,7 +16,7 @@ struct ControlState;
 // from any thread; a worker's call is carried to the user-interface thread and waits there.
 // Using a control that is not bound, or whose dialog is not open, throws std::logic_error.
 class CWnd {
-public:
+  public:
     CWnd() = default;
     virtual ~CWnd() = default;
     CWnd(const CWnd&) = delete;
@@ -40,7 +40,7 @@ public:
     // Whether this wrapper can stand for a control of that kind.
     virtual bool Accepts(tavik::resources::ControlKind kind) const;
 
-protected:
+  protected:
     // The control's state; only on the user-interface thread.
     tavik::framework::ControlState& Control() const;
     // Tells the backend that the control changed.

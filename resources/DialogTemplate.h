@@ -25,7 +25,7 @@ struct DluSize {
 };
 
 struct Font {
-    std::u16string_view face;
+    std::u16string_view face{};
     int points = 8;
 };
 
@@ -61,12 +61,12 @@ enum ControlStyle : unsigned {
 struct ControlTemplate {
     int id = -1;  // -1: a control without an id
     ControlKind kind = ControlKind::Static;
-    std::u16string_view text;    // English
-    std::u16string_view textJa;  // Japanese
-    DluRect rect;                // English
+    std::u16string_view text{};    // English
+    std::u16string_view textJa{};  // Japanese
+    DluRect rect{};                // English
     unsigned style = 0;
-    std::optional<DluRect> rectJa;  // when the Japanese template places it differently
-    int limit = 0;                  // edit: character limit at creation, 0 = none
+    std::optional<DluRect> rectJa{};  // when the Japanese template places it differently
+    int limit = 0;                    // edit: character limit at creation, 0 = none
 
     std::u16string_view Text(Language language) const {
         return language == Language::Japanese ? textJa : text;
@@ -87,14 +87,14 @@ enum DialogStyle : unsigned {
 // A dialog template: the controls in template order, which is also the tab order.
 struct DialogTemplate {
     int id = 0;
-    std::u16string_view caption;
-    std::u16string_view captionJa;
-    DluSize size;
-    Font font;
-    std::vector<ControlTemplate> controls;
+    std::u16string_view caption{};
+    std::u16string_view captionJa{};
+    DluSize size{};
+    Font font{};
+    std::vector<ControlTemplate> controls{};
     unsigned style = kSystemMenu;
-    std::optional<DluSize> sizeJa;
-    std::optional<Font> fontJa;
+    std::optional<DluSize> sizeJa{};
+    std::optional<Font> fontJa{};
 
     std::u16string_view Caption(Language language) const {
         return language == Language::Japanese ? captionJa : caption;

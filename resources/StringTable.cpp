@@ -12,7 +12,9 @@ const StringEntry* FindString(StringId id) {
     return it != table.end() && it->id == id ? &*it : nullptr;
 }
 
-std::u16string LoadString(StringId id) { return LoadString(id, CurrentLanguage()); }
+std::u16string LoadString(StringId id) {
+    return LoadString(id, CurrentLanguage());
+}
 
 std::u16string LoadString(StringId id, Language language) {
     const StringEntry* entry = FindString(id);

@@ -33,7 +33,7 @@ std::u16string LoadString(StringId id, Language language);
 
 // A pattern must exist: a missing one is the framework's failure, never an empty text.
 class MissingString : public std::runtime_error {
-public:
+  public:
     explicit MissingString(StringId id);
 };
 std::u16string LoadPattern(StringId id);

@@ -18,9 +18,9 @@ struct Spec {
 
 // The conversions the string table and the dialogs use, and no others.
 constexpr Spec kSpecs[] = {
-    {u"ws", Conversion::Text, 0},    {u"s", Conversion::Text, 0},
-    {u"u", Conversion::Unsigned, 0}, {u"d", Conversion::Signed, 0},
-    {u"02X", Conversion::Hex, 2},    {u"04u", Conversion::Unsigned, 4},
+    {u"ws", Conversion::Text, 0},      {u"s", Conversion::Text, 0},
+    {u"u", Conversion::Unsigned, 0},   {u"d", Conversion::Signed, 0},
+    {u"02X", Conversion::Hex, 2},      {u"04u", Conversion::Unsigned, 4},
     {u"02u", Conversion::Unsigned, 2},
 };
 
@@ -105,8 +105,8 @@ std::u16string FormatList(std::u16string_view pattern, std::span<const FormatArg
         i += spec->token.size();
     }
     if (next != args.size()) {
-        Fail(pattern, "takes " + std::to_string(next) + " values, " +
-                          std::to_string(args.size()) + " given");
+        Fail(pattern, "takes " + std::to_string(next) + " values, " + std::to_string(args.size()) +
+                          " given");
     }
     return out;
 }

@@ -12,7 +12,7 @@ namespace tavik::text {
 // One value for a pattern. Only the types the patterns take are accepted: a byte, a 64-bit
 // number or a bool does not compile; widen it on purpose.
 class FormatArg {
-public:
+  public:
     FormatArg(std::uint32_t value) : value_(value) {}
     FormatArg(std::int32_t value) : value_(value) {}
     FormatArg(std::u16string_view value) : value_(value) {}
@@ -25,7 +25,7 @@ public:
     const std::int32_t* Signed() const { return std::get_if<std::int32_t>(&value_); }
     const std::u16string_view* Text() const { return std::get_if<std::u16string_view>(&value_); }
 
-private:
+  private:
     std::variant<std::uint32_t, std::int32_t, std::u16string_view> value_;
 };
 

@@ -133,8 +133,8 @@ void ScriptBackend::Execute(const Command& command) {
             refused = framework::Answer(BoxOnTop(command), command.number);
             break;
         case Verb::SystemMenu:
-            refused = framework::ChooseSystemCommand(DialogOnTop(command),
-                                                     static_cast<UINT>(command.id));
+            refused =
+                framework::ChooseSystemCommand(DialogOnTop(command), static_cast<UINT>(command.id));
             break;
         case Verb::Tick:
             pendingRounds_ = command.number;
@@ -222,7 +222,9 @@ void ScriptBackend::ServeGoal() {
     Ui::Current().Queue().WaitUntil(until);
 }
 
-void ScriptBackend::Print(const std::string& line) { out_ << line << '\n' << std::flush; }
+void ScriptBackend::Print(const std::string& line) {
+    out_ << line << '\n' << std::flush;
+}
 
 void ScriptBackend::Fail(const std::string& message) {
     if (onError_ == OnError::Throw) {

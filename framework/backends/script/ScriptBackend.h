@@ -12,7 +12,7 @@
 namespace tavik::ui {
 
 class ScriptFailure : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -21,7 +21,7 @@ public:
 // with "error: ..." on `err` and exit status 2 (or throws ScriptFailure, for tests that run
 // dialogs in their own process).
 class ScriptBackend : public framework::Backend {
-public:
+  public:
     enum class OnError { ExitWithStatus2, Throw };
 
     ScriptBackend(std::istream& input, std::ostream& out, std::ostream& err,
@@ -31,7 +31,7 @@ public:
     void RunModalLoop(framework::Window& window) override;
     void WindowClosed(framework::Window& window) override;
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
 
     struct Goal {

@@ -15,7 +15,9 @@ struct Token {
     bool quoted = false;
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 std::vector<Token> Tokenize(std::string_view line) {
     std::vector<Token> tokens;
@@ -76,8 +78,8 @@ int Integer(const Token& token, const char* what) {
     const char* end = token.text.data() + token.text.size();
     const auto [ptr, error] = std::from_chars(token.text.data(), end, value);
     if (token.quoted || error != std::errc() || ptr != end) {
-        throw ScriptSyntaxError(std::string(what) + " must be a whole number, not \"" +
-                                token.text + "\"");
+        throw ScriptSyntaxError(std::string(what) + " must be a whole number, not \"" + token.text +
+                                "\"");
     }
     return value;
 }
@@ -86,10 +88,10 @@ double Seconds(const Token& token) {
     double value = 0;
     const char* end = token.text.data() + token.text.size();
     const auto [ptr, error] = std::from_chars(token.text.data(), end, value);
-    if (token.quoted || error != std::errc() || ptr != end || !std::isfinite(value) ||
-        value < 0 || value > 86400) {
-        throw ScriptSyntaxError("seconds must be a number from 0 to 86400, not \"" +
-                                token.text + "\"");
+    if (token.quoted || error != std::errc() || ptr != end || !std::isfinite(value) || value < 0 ||
+        value > 86400) {
+        throw ScriptSyntaxError("seconds must be a number from 0 to 86400, not \"" + token.text +
+                                "\"");
     }
     return value;
 }

@@ -33,7 +33,7 @@ struct Command {
 };
 
 class ScriptSyntaxError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -73,7 +73,7 @@ std::string ControlLine(const ControlState& control) {
         }
         case ControlKind::Edit:
             line += ' ' + Quote((control.style & resources::kPassword) != 0 ? Masked(control.text)
-                                                                           : control.text);
+                                                                            : control.text);
             break;
         default:
             line += ' ' + Quote(control.text);
@@ -141,14 +141,13 @@ std::string DialogEndLine(const framework::DialogState& dialog) {
 }
 
 std::string MessageBoxLine(const framework::MessageBoxWindow& box) {
-    return std::string("msgbox ") + IconName(box.Icon()) + ' ' + ButtonsName(box.Buttons()) +
-           ' ' + Quote(box.Text());
+    return std::string("msgbox ") + IconName(box.Icon()) + ' ' + ButtonsName(box.Buttons()) + ' ' +
+           Quote(box.Text());
 }
 
 std::vector<std::string> DumpLines(const framework::DialogState& dialog) {
     std::vector<std::string> lines;
-    lines.push_back("window " + std::to_string(dialog.TemplateId()) + ' ' +
-                    Quote(dialog.caption));
+    lines.push_back("window " + std::to_string(dialog.TemplateId()) + ' ' + Quote(dialog.caption));
     for (const ControlState& control : dialog.controls) {
         lines.push_back(ControlLine(control));
     }
