@@ -67,7 +67,9 @@ int CDialog::RunModal() {
         }
     } teardown{*this, ui};
 
-    if (OnInitDialog() && state_->focus < 0) {
+    // true asks for the focus on the first control that takes it, as the platform does.
+    if (OnInitDialog()) {
+        state_->focus = -1;
         for (std::size_t i = 0; i < state_->controls.size(); ++i) {
             const ControlState& control = state_->controls[i];
             if (control.enabled && control.source->HasTabStop()) {
