@@ -10,14 +10,14 @@ namespace {
 
 enum class Conversion { Unsigned, Signed, Text, Hex };
 
-struct Spec {
+struct Directive {
     std::u16string_view token;
     Conversion conversion;
     int width;  // zero-padded to this many digits
 };
 
 // The conversions the string table and the dialogs use, and no others.
-constexpr Spec kSpecs[] = {
+constexpr Directive kDirectives[] = {
     {u"ws", Conversion::Text, 0},      {u"s", Conversion::Text, 0},
     {u"u", Conversion::Unsigned, 0},   {u"d", Conversion::Signed, 0},
     {u"02X", Conversion::Hex, 2},      {u"04u", Conversion::Unsigned, 4},
@@ -60,14 +60,14 @@ std::u16string FormatList(std::u16string_view pattern, std::span<const FormatArg
             ++i;
             continue;
         }
-        const Spec* spec = nullptr;
-        for (const Spec& candidate : kSpecs) {
+        const Directive* directive = nullptr;
+        for (const Directive& candidate : kDirectives) {
             if (rest.starts_with(candidate.token)) {
-                spec = &candidate;
+                directive = &candidate;
                 break;
             }
         }
-        if (spec == nullptr) {
+        if (directive == nullptr) {
             Fail(pattern, "unknown conversion at offset " + std::to_string(i));
         }
         if (next >= args.size()) {
@@ -75,7 +75,7 @@ std::u16string FormatList(std::u16string_view pattern, std::span<const FormatArg
         }
         const FormatArg& arg = args[next++];
         const std::string position = "value " + std::to_string(next);
-        switch (spec->conversion) {
+        switch (directive->conversion) {
             case Conversion::Text:
                 if (arg.Text() == nullptr) {
                     Fail(pattern, position + " must be a text");
@@ -87,8 +87,8 @@ std::u16string FormatList(std::u16string_view pattern, std::span<const FormatArg
                 if (arg.Unsigned() == nullptr) {
                     Fail(pattern, position + " must be unsigned 32-bit");
                 }
-                AppendNumber(out, *arg.Unsigned(), spec->conversion == Conversion::Hex ? 16 : 10,
-                             spec->width);
+                AppendNumber(out, *arg.Unsigned(),
+                             directive->conversion == Conversion::Hex ? 16 : 10, directive->width);
                 break;
             case Conversion::Signed: {
                 if (arg.Signed() == nullptr) {
@@ -102,7 +102,7 @@ std::u16string FormatList(std::u16string_view pattern, std::span<const FormatArg
                 break;
             }
         }
-        i += spec->token.size();
+        i += directive->token.size();
     }
     if (next != args.size()) {
         Fail(pattern, "takes " + std::to_string(next) + " values, " + std::to_string(args.size()) +
