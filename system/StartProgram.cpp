@@ -1,0 +1,129 @@
+#include "system/StartProgram.h"
+
+#include <cerrno>
+#include <csignal>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "system/PathText.h"
+
+extern char** environ;
+
+namespace tavik {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The child gets default signal handling and an empty mask, whatever this thread uses.
+class SpawnAttributes {
+  public:
+    SpawnAttributes() {
+        posix_spawnattr_init(&m_attr);
+        sigset_t all;
+        sigset_t none;
+        sigfillset(&all);
+        sigemptyset(&none);
+        posix_spawnattr_setsigdefault(&m_attr, &all);
+        posix_spawnattr_setsigmask(&m_attr, &none);
+        posix_spawnattr_setflags(&m_attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&m_attr); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+    const posix_spawnattr_t* get() const { return &m_attr; }
+
+  private:
+    posix_spawnattr_t m_attr{};
+};
+
+std::optional<pid_t> Spawn(const fs::path& program, const std::vector<std::string>& argv) {
+    std::vector<char*> raw;
+    raw.reserve(argv.size() + 1);
+    for (const std::string& arg : argv) {
+        raw.push_back(const_cast<char*>(arg.c_str()));
+    }
+    raw.push_back(nullptr);
+    SpawnAttributes attributes;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, attributes.get(), raw.data(), environ) != 0) {
+        return std::nullopt;
+    }
+    return pid;
+}
+
+std::optional<int> WaitForExit(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return std::nullopt;
+        }
+    }
+    if (!WIFEXITED(status)) {
+        return std::nullopt;
+    }
+    return WEXITSTATUS(status);
+}
+
+std::vector<std::string> Arguments(const std::string& first,
+                                   const std::vector<std::u16string>& args) {
+    std::vector<std::string> argv{first};
+    for (const std::u16string& arg : args) {
+        argv.push_back(detail::ToUtf8(arg));
+    }
+    return argv;
+}
+
+}  // namespace
+
+bool StartProgram(std::u16string_view path, const std::vector<std::u16string>& args) {
+    const fs::path program = detail::ToPath(path);
+    const std::optional<pid_t> pid = Spawn(program, Arguments(program.native(), args));
+    if (!pid) {
+        return false;
+    }
+    // Not waited on by the caller; reaping it keeps no zombie behind a long-lived caller.
+    try {
+        std::thread([child = *pid] { WaitForExit(child); }).detach();
+    } catch (const std::system_error&) {
+        // The program runs all the same; it stays a zombie until this process ends.
+    }
+    return true;
+}
+
+bool StartElevated(std::u16string_view path, const std::vector<std::u16string>& args) {
+    return detail::StartElevatedWith(detail::kPkexec, path, args);
+}
+
+namespace detail {
+
+bool StartElevatedWith(const fs::path& launcher, std::u16string_view path,
+                       const std::vector<std::u16string>& args) {
+    if (geteuid() == 0) {
+        return StartProgram(path, args);
+    }
+    if (path.empty()) {
+        return false;
+    }
+    // pkexec wants an absolute path; it also takes the working folder out of the picture.
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(fs::absolute(ToPath(path)), ec);
+    if (ec) {
+        return false;
+    }
+    std::vector<std::string> argv = Arguments(launcher.native(), args);
+    argv.insert(argv.begin() + 1, target.native());
+    const std::optional<pid_t> pid = Spawn(launcher, argv);
+    if (!pid) {
+        return false;
+    }
+    return WaitForExit(*pid) == 0;
+}
+
+}  // namespace detail
+}  // namespace tavik

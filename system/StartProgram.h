@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavik {
+
+// Starts the program at path with these arguments, without a shell, and does not wait
+// for it. False when it could not be started (missing, not executable).
+bool StartProgram(std::u16string_view path, const std::vector<std::u16string>& args);
+
+// Starts the program with administrator rights. As root it is started directly, without
+// waiting. Otherwise pkexec asks the user, and this waits for pkexec to end: its exit
+// status is the only way to tell a refusal from a start. pkexec then runs the target in
+// its own place, so this returns only when the target has ended; it suits a launcher
+// that ends at once, such as TavikRestart. False when pkexec is missing, the user
+// refuses, or the target fails.
+bool StartElevated(std::u16string_view path, const std::vector<std::u16string>& args);
+
+namespace detail {
+
+inline const std::filesystem::path kPkexec = "/usr/bin/pkexec";
+
+// StartElevated with the elevating program given, so tests can stand in for pkexec.
+bool StartElevatedWith(const std::filesystem::path& launcher, std::u16string_view path,
+                       const std::vector<std::u16string>& args);
+
+}  // namespace detail
+}  // namespace tavik

@@ -1,0 +1,79 @@
+#include "system/TimeConversion.h"
+
+namespace tavik {
+namespace {
+
+bool InRange(const CalendarTime& c) {
+    return c.year >= 1900 && c.month >= 1 && c.month <= 12 && c.day >= 1 && c.day <= 31 &&
+           c.hour >= 0 && c.hour <= 23 && c.minute >= 0 && c.minute <= 59 && c.second >= 0 &&
+           c.second <= 59;
+}
+
+std::tm ToTm(const CalendarTime& c) {
+    std::tm tm{};
+    tm.tm_year = c.year - 1900;
+    tm.tm_mon = c.month - 1;
+    tm.tm_mday = c.day;
+    tm.tm_hour = c.hour;
+    tm.tm_min = c.minute;
+    tm.tm_sec = c.second;
+    tm.tm_isdst = -1;
+    return tm;
+}
+
+CalendarTime FromTm(const std::tm& tm) {
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+// mktime and timegm give -1 both for an error and for one second before 1970; the
+// weekday, which they fill only on success, tells the two apart.
+constexpr int kUnset = -1;
+
+}  // namespace
+
+std::time_t CurrentTime() {
+    return std::time(nullptr);
+}
+
+CalendarTime UtcCalendar(std::time_t time) {
+    std::tm tm{};
+    gmtime_r(&time, &tm);
+    return FromTm(tm);
+}
+
+CalendarTime LocalCalendar(std::time_t time) {
+    tzset();
+    std::tm tm{};
+    localtime_r(&time, &tm);
+    return FromTm(tm);
+}
+
+std::optional<std::time_t> TimeFromUtcCalendar(const CalendarTime& utc) {
+    if (!InRange(utc)) {
+        return std::nullopt;
+    }
+    std::tm tm = ToTm(utc);
+    tm.tm_isdst = 0;
+    tm.tm_wday = kUnset;
+    const std::time_t time = timegm(&tm);
+    if (time == -1 && tm.tm_wday == kUnset) {
+        return std::nullopt;
+    }
+    return time;
+}
+
+std::optional<std::time_t> TimeFromLocalCalendar(const CalendarTime& local) {
+    if (!InRange(local)) {
+        return std::nullopt;
+    }
+    tzset();
+    std::tm tm = ToTm(local);
+    tm.tm_wday = kUnset;
+    const std::time_t time = std::mktime(&tm);
+    if (time == -1 && tm.tm_wday == kUnset) {
+        return std::nullopt;
+    }
+    return time;
+}
+
+}  // namespace tavik

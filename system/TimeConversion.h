@@ -1,0 +1,38 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+
+namespace tavik {
+
+// Calendar fields as people write them: the full year, month 1 to 12, day 1 to 31.
+struct CalendarTime {
+    int year = 1970;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+
+    bool operator==(const CalendarTime&) const = default;
+};
+
+// Seconds since 1970-01-01 00:00 UTC.
+std::time_t CurrentTime();
+
+// The instant split into UTC fields, and into the fields of the local zone (TZ is read
+// again on every call, daylight saving included).
+CalendarTime UtcCalendar(std::time_t time);
+CalendarTime LocalCalendar(std::time_t time);
+
+// The instant named by UTC fields, such as the drive's clock. Each instant keeps its own
+// offset from UTC, so a date on the other side of a daylight-saving change converts
+// right. Empty for fields outside year >= 1900, month 1-12, day 1-31, hour 0-23,
+// minute 0-59, second 0-59.
+std::optional<std::time_t> TimeFromUtcCalendar(const CalendarTime& utc);
+
+// The instant named by local fields, daylight saving decided by the system; empty for
+// fields out of the ranges above or a time the system cannot represent.
+std::optional<std::time_t> TimeFromLocalCalendar(const CalendarTime& local);
+
+}  // namespace tavik
