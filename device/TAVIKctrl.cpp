@@ -8,6 +8,7 @@
 #include "device/Records.h"
 #include "device/emulator/Bay.h"
 #include "device/emulator/Clock.h"
+#include "device/emulator/StateError.h"
 
 using namespace tavik;
 
@@ -31,6 +32,24 @@ bool TakeDriveFault(const Bay& bay, unsigned number, Function function, std::int
 bool HasFault(const DriveView& view, Function function) {
     return std::any_of(view.state->faults.begin(), view.state->faults.end(),
                        [&](const Fault& f) { return f.function == function; });
+}
+
+// Whether a fault set on GetErrorInfo takes this call. A drive that is gone or
+// unreadable has no faults to give, and still has its last error to tell.
+bool ErrorInfoFails(const HandleTarget& target) {
+    try {
+        const Bay bay(target.bay);
+        const DriveStore store = bay.Store(target.drive);
+        if (!store.Exists()) {
+            return false;
+        }
+        const DriveState state = store.Read();
+        return std::any_of(state.faults.begin(), state.faults.end(),
+                           [](const Fault& f) { return f.function == Function::kGetErrorInfo; }) &&
+               TakeDriveFault(bay, target.drive, Function::kGetErrorInfo, WallMillis());
+    } catch (const StateError&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -118,18 +137,8 @@ uint32_t TAVIK_GetErrorInfo(DeviceHandle handle, uint8_t* errorInfo) {
             record.SetCode(kErrorInvalidHandle);
         } else {
             record = *last;
-            const auto target = Handles::Instance().Find(handle);
-            const Bay bay(target->bay);
-            const DriveStore store = bay.Store(target->drive);
-            // A drive that is gone or unreadable still has its last error to tell.
-            if (store.Exists()) {
-                const DriveState state = store.Read();
-                if (std::any_of(
-                        state.faults.begin(), state.faults.end(),
-                        [](const Fault& f) { return f.function == Function::kGetErrorInfo; }) &&
-                    TakeDriveFault(bay, target->drive, Function::kGetErrorInfo, WallMillis())) {
-                    return 0;
-                }
+            if (ErrorInfoFails(*Handles::Instance().Find(handle))) {
+                return 0;
             }
         }
         std::copy(record.bytes.begin(), record.bytes.end(), errorInfo);
