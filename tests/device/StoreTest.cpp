@@ -1,6 +1,7 @@
 // The drive's state file: bad files, writers killed midway, concurrent changes, secrets.
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,9 +77,18 @@ TEST_F(StoreTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewState) {
     const unsigned n = NewDrive();
     FirstSetup(Open(), "pw");
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delay(1, 30);
+    std::uniform_int_distribution<int> delay(0, 15);
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(StateFile(n).c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
     for (int round = 0; round < 40; ++round) {
+        const ino_t before = inode();
         const pid_t pid = Spawn({root().string(), "write"});
+        // Kill it while it is writing: once its first state has landed.
+        for (int i = 0; i < 5000 && inode() == before; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
         ASSERT_EQ(::kill(pid, SIGKILL), 0);
         int status = 0;
