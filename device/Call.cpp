@@ -29,14 +29,18 @@ std::optional<Result> ReadOnly(const DriveStore& store, const HandleTarget& targ
 
 }  // namespace
 
-std::uint32_t Finish(DeviceHandle handle, const Result& result) {
+std::uint32_t Finish(DeviceHandle handle, const Result& result) noexcept {
     if (result.ok()) {
         return 1;
     }
     ErrorInfo error;
     error.SetCode(result.code());
     error.SetSense(result.sense().key, result.sense().asc, result.sense().ascq);
-    Handles::Instance().SetError(handle, error);
+    try {
+        Handles::Instance().SetError(handle, error);
+    } catch (...) {
+        // The call has failed either way; only its record is lost.
+    }
     return 0;
 }
 

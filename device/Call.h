@@ -28,7 +28,7 @@ std::uint32_t OnDrive(DeviceHandle handle, Function function, Access access, con
 std::uint32_t Guarded(DeviceHandle handle, const std::function<std::uint32_t()>& body);
 
 // Records the failure on the handle; 1 for success, 0 for failure.
-std::uint32_t Finish(DeviceHandle handle, const Result& result);
+std::uint32_t Finish(DeviceHandle handle, const Result& result) noexcept;
 
 // Delay of the return after TAVIK_ReconnectDevice: TAVIK_RECONNECT_MS, else 1500 ms.
 std::int64_t ReconnectDelayMs();
