@@ -1,0 +1,186 @@
+#include "device/emulator/Bay.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+#include "device/emulator/Drive.h"
+#include "device/emulator/StateError.h"
+
+namespace tavik {
+namespace fs = std::filesystem;
+namespace {
+
+const char* Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+std::optional<unsigned> DriveNumber(std::string_view name) {
+    unsigned number = 0;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
+    if (ec != std::errc() || end != name.data() + name.size() || number == 0 ||
+        name.front() == '0') {
+        return std::nullopt;
+    }
+    return number;
+}
+
+void MakeFolder(const fs::path& folder) {
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+}
+
+// Entries are gathered first: removing while iterating may skip some.
+void RemoveEntries(const fs::path& folder, std::string_view prefix) {
+    std::vector<fs::path> doomed;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().filename().native().starts_with(prefix)) {
+            doomed.push_back(entry.path());
+        }
+    }
+    for (const fs::path& path : doomed) {
+        fs::remove_all(path, ec);
+    }
+}
+
+}  // namespace
+
+fs::path DefaultBayRoot() {
+    if (const char* bay = Env("TAVIK_BAY")) {
+        return bay;
+    }
+    if (const char* state = Env("XDG_STATE_HOME")) {
+        return fs::path(state) / "tavik" / "bay";
+    }
+    const char* home = Env("HOME");
+    if (home == nullptr) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr) {
+            home = pw->pw_dir;
+        }
+    }
+    return fs::path(home != nullptr ? home : "/") / ".local" / "state" / "tavik" / "bay";
+}
+
+fs::path Bay::DriveFolder(unsigned number) const {
+    return root_ / "drives" / std::to_string(number);
+}
+
+fs::path Bay::AreaFolder(const fs::path& driveFolder, std::size_t area) {
+    return driveFolder / ("area-" + std::to_string(area));
+}
+
+std::vector<unsigned> Bay::DriveNumbers() const {
+    std::vector<unsigned> numbers;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(root_ / "drives", ec)) {
+        const auto number = DriveNumber(entry.path().filename().native());
+        if (number && DriveStore(entry.path()).Exists()) {
+            numbers.push_back(*number);
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+unsigned Bay::NewDrive(std::uint64_t capacitySectors) const {
+    MakeFolder(root_ / "drives");
+    const std::vector<unsigned> taken = DriveNumbers();
+    // mkdir is atomic: of two processes creating drives at once, each gets its own number.
+    for (unsigned number = taken.empty() ? 1 : taken.back() + 1;; ++number) {
+        const fs::path folder = DriveFolder(number);
+        if (::mkdir(folder.c_str(), 0700) != 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            throw fs::filesystem_error("cannot create a drive", folder,
+                                       std::error_code(errno, std::generic_category()));
+        }
+        DriveStore(folder).Create(NewDriveState(capacitySectors));
+        MakeFolder(AreaFolder(folder, 0));
+        return number;
+    }
+}
+
+std::vector<DriveView> Bay::Snapshot(std::int64_t wallMs) const {
+    std::vector<DriveView> views;
+    for (unsigned number : DriveNumbers()) {
+        DriveView view;
+        view.number = number;
+        try {
+            DriveState state = Store(number).Read();
+            Drive(state, wallMs).Settle();
+            view.state = std::move(state);
+        } catch (const StateError& e) {
+            view.error = e.what();
+            view.errorCode = e.code();
+        }
+        views.push_back(std::move(view));
+    }
+    return views;
+}
+
+std::vector<const DriveView*> Bay::Attached(const std::vector<DriveView>& views) {
+    std::vector<const DriveView*> attached;
+    for (const DriveView& v : views) {
+        if (v.state && v.state->attached) {
+            attached.push_back(&v);
+        }
+    }
+    return attached;
+}
+
+std::vector<Volume> Bay::Volumes(const std::vector<DriveView>& views) const {
+    std::vector<Volume> volumes;
+    char letter = 'E';
+    for (const DriveView* view : Attached(views)) {
+        DriveState state = *view->state;
+        const Drive drive(state, 0);
+        for (const DriveVolume& v : drive.Volumes()) {
+            if (letter > 'Z') {
+                return volumes;
+            }
+            volumes.push_back({letter++, view->number, v.area, v.fixed, v.label,
+                               AreaFolder(DriveFolder(view->number), v.area)});
+        }
+    }
+    return volumes;
+}
+
+void Bay::ResetAreaFolders(unsigned number, const DriveState& state) const {
+    const fs::path folder = DriveFolder(number);
+    RemoveEntries(folder, "area-");
+    if (state.areas.empty()) {
+        MakeFolder(AreaFolder(folder, 0));
+    }
+    for (std::size_t i = 0; i < state.areas.size(); ++i) {
+        if ((state.areas[i].flags & kAreaFlagInUse) != 0) {
+            MakeFolder(AreaFolder(folder, i));
+        }
+    }
+}
+
+void Bay::EmptyAreaFolder(unsigned number, std::size_t area) const {
+    const fs::path folder = AreaFolder(DriveFolder(number), area);
+    MakeFolder(folder);
+    RemoveEntries(folder, "");
+}
+
+std::uint32_t LetterMask(const std::vector<Volume>& volumes, unsigned drive) {
+    std::uint32_t mask = 0;
+    for (const Volume& v : volumes) {
+        if (v.drive == drive) {
+            mask |= 1u << (v.letter - 'A');
+        }
+    }
+    return mask;
+}
+
+}  // namespace tavik

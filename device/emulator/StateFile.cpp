@@ -1,0 +1,358 @@
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <limits>
+
+#include "device/emulator/DriveState.h"
+#include "device/emulator/StateError.h"
+
+namespace tavik {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kFormat = 1;
+
+[[noreturn]] void Corrupt(const std::string& what) {
+    throw StateError(kErrorFileCorrupt, "state file is corrupt: " + what);
+}
+
+std::string Hex(const std::uint8_t* data, std::size_t size) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text(size * 2, '0');
+    for (std::size_t i = 0; i < size; ++i) {
+        text[2 * i] = kDigits[data[i] >> 4];
+        text[2 * i + 1] = kDigits[data[i] & 0x0F];
+    }
+    return text;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+void Unhex(const json& value, const char* what, std::uint8_t* out, std::size_t size) {
+    if (!value.is_string()) {
+        Corrupt(std::string(what) + " is not text");
+    }
+    const auto& text = value.get_ref<const std::string&>();
+    if (text.size() != size * 2) {
+        Corrupt(std::string(what) + " has the wrong length");
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        const int hi = HexDigit(text[2 * i]);
+        const int lo = HexDigit(text[2 * i + 1]);
+        if (hi < 0 || lo < 0) {
+            Corrupt(std::string(what) + " is not hexadecimal");
+        }
+        out[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+}
+
+const json& Field(const json& object, const char* name) {
+    const auto it = object.find(name);
+    if (it == object.end()) {
+        Corrupt(std::string("no ") + name);
+    }
+    return *it;
+}
+
+template <class T>
+T Number(const json& object, const char* name) {
+    const json& value = Field(object, name);
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!value.is_boolean()) {
+            Corrupt(std::string(name) + " is not a flag");
+        }
+        return value.get<bool>();
+    } else if constexpr (std::is_signed_v<T>) {
+        if (!value.is_number_integer()) {
+            Corrupt(std::string(name) + " is not a number");
+        }
+        const auto n = value.get<std::int64_t>();
+        if (value.is_number_unsigned() &&
+            value.get<std::uint64_t>() >
+                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            Corrupt(std::string(name) + " is out of range");
+        }
+        if (n < std::numeric_limits<T>::min() || n > std::numeric_limits<T>::max()) {
+            Corrupt(std::string(name) + " is out of range");
+        }
+        return static_cast<T>(n);
+    } else {
+        if (!value.is_number_unsigned()) {
+            Corrupt(std::string(name) + " is not a count");
+        }
+        const auto n = value.get<std::uint64_t>();
+        if (n > std::numeric_limits<T>::max()) {
+            Corrupt(std::string(name) + " is out of range");
+        }
+        return static_cast<T>(n);
+    }
+}
+
+const json& Object(const json& object, const char* name) {
+    const json& value = Field(object, name);
+    if (!value.is_object()) {
+        Corrupt(std::string(name) + " is not an object");
+    }
+    return value;
+}
+
+const json& Array(const json& object, const char* name) {
+    const json& value = Field(object, name);
+    if (!value.is_array()) {
+        Corrupt(std::string(name) + " is not a list");
+    }
+    return value;
+}
+
+json VerifierJson(const Verifier& v) {
+    return {{"salt", Hex(v.salt.data(), v.salt.size())},
+            {"iterations", v.iterations},
+            {"check", Hex(v.check.data(), v.check.size())}};
+}
+
+Verifier ParseVerifier(const json& j) {
+    if (!j.is_object()) {
+        Corrupt("verifier is not an object");
+    }
+    Verifier v;
+    Unhex(Field(j, "salt"), "salt", v.salt.data(), v.salt.size());
+    v.iterations = Number<std::uint32_t>(j, "iterations");
+    if (v.iterations == 0) {
+        Corrupt("verifier without iterations");
+    }
+    Unhex(Field(j, "check"), "check", v.check.data(), v.check.size());
+    return v;
+}
+
+json WrappedJson(const WrappedKey& w) {
+    return {{"iv", Hex(w.iv.data(), w.iv.size())},
+            {"data", Hex(w.data.data(), w.data.size())},
+            {"tag", Hex(w.tag.data(), w.tag.size())}};
+}
+
+WrappedKey ParseWrapped(const json& j) {
+    if (!j.is_object()) {
+        Corrupt("wrapped key is not an object");
+    }
+    WrappedKey w;
+    Unhex(Field(j, "iv"), "iv", w.iv.data(), w.iv.size());
+    Unhex(Field(j, "data"), "data", w.data.data(), w.data.size());
+    Unhex(Field(j, "tag"), "tag", w.tag.data(), w.tag.size());
+    return w;
+}
+
+constexpr const char* KeyModeName(KeyMode mode) {
+    switch (mode) {
+        case KeyMode::kAuto:
+            return "auto";
+        case KeyMode::kManual:
+            return "manual";
+        case KeyMode::kNone:
+            break;
+    }
+    return "none";
+}
+
+json Optional(const auto& value, auto toJson) {
+    return value ? toJson(*value) : json(nullptr);
+}
+
+}  // namespace
+
+std::string SerializeDriveState(const DriveState& s) {
+    json areas = json::array();
+    for (const AreaState& a : s.areas) {
+        areas.push_back({{"type", a.type},
+                         {"flags", a.flags},
+                         {"start", a.start},
+                         {"size", a.size},
+                         {"formatted", a.formatted},
+                         {"label", a.label}});
+    }
+    json faults = json::array();
+    for (const Fault& f : s.faults) {
+        faults.push_back({{"function", FunctionName(f.function)},
+                          {"code", f.code},
+                          {"sense", {f.sense.key, f.sense.asc, f.sense.ascq}},
+                          {"times", f.times}});
+    }
+    json key = {{"mode", KeyModeName(s.key.mode)},
+                {"plain",
+                 s.key.plain ? json(Hex(s.key.plain->data(), s.key.plain->size())) : json(nullptr)},
+                {"wrapped", Optional(s.key.wrapped, WrappedJson)}};
+    json pending = nullptr;
+    if (s.pending) {
+        pending = {{"final", VerifierJson(s.pending->finalPassword)},
+                   {"wrapped", Optional(s.pending->wrapped, WrappedJson)},
+                   {"trials", s.pending->trials}};
+    }
+    const json j = {
+        {"format", kFormat},
+        {"identity", Hex(s.identity.data(), s.identity.size())},
+        {"capacity", s.capacity},
+        {"attached", s.attached},
+        {"generation", s.generation},
+        {"return_at_ms", s.returnAtMs},
+        {"areas", areas},
+        {"hint", s.hint},
+        {"key", key},
+        {"first_password", Optional(s.firstPassword, VerifierJson)},
+        {"final_password", Optional(s.finalPassword, VerifierJson)},
+        {"pending", pending},
+        {"trials", s.trials},
+        {"failures", s.failures},
+        {"unlocked", s.unlocked},
+        {"first_stage_passed", s.firstStagePassed},
+        {"lost", s.lost},
+        {"expired", s.expired},
+        {"erase_period", s.erasePeriod},
+        {"idle_lock", s.idleLock},
+        {"locked_at_ms", s.lockedAtMs},
+        {"last_access_ms", s.lastAccessMs},
+        {"aged_ms", s.agedMs},
+        {"clock_inaccurate", s.clockInaccurate},
+        {"clock_skew_s", s.clockSkewS},
+        {"faults", faults},
+    };
+    return j.dump(1) + "\n";
+}
+
+DriveState ParseDriveState(std::string_view text) {
+    json j = json::parse(text.begin(), text.end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Corrupt("not a JSON object");
+    }
+    if (Number<int>(j, "format") != kFormat) {
+        Corrupt("unknown format");
+    }
+    DriveState s;
+    Unhex(Field(j, "identity"), "identity", s.identity.data(), s.identity.size());
+    s.capacity = Number<std::uint64_t>(j, "capacity");
+    s.attached = Number<bool>(j, "attached");
+    s.generation = Number<std::uint64_t>(j, "generation");
+    s.returnAtMs = Number<std::int64_t>(j, "return_at_ms");
+
+    const json& areas = Array(j, "areas");
+    if (areas.size() > 25) {
+        Corrupt("too many areas");
+    }
+    for (const json& a : areas) {
+        if (!a.is_object()) {
+            Corrupt("area is not an object");
+        }
+        AreaState area;
+        area.type = Number<std::uint8_t>(a, "type");
+        area.flags = Number<std::uint8_t>(a, "flags");
+        area.start = Number<std::uint64_t>(a, "start");
+        area.size = Number<std::uint64_t>(a, "size");
+        area.formatted = Number<bool>(a, "formatted");
+        const json& label = Field(a, "label");
+        if (!label.is_string() || label.get_ref<const std::string&>().size() > 10) {
+            Corrupt("bad label");
+        }
+        area.label = label.get<std::string>();
+        s.areas.push_back(area);
+    }
+    s.hint = Number<std::uint8_t>(j, "hint");
+
+    const json& key = Object(j, "key");
+    const json& mode = Field(key, "mode");
+    if (mode == "none") {
+        s.key.mode = KeyMode::kNone;
+    } else if (mode == "auto") {
+        s.key.mode = KeyMode::kAuto;
+    } else if (mode == "manual") {
+        s.key.mode = KeyMode::kManual;
+    } else {
+        Corrupt("unknown key mode");
+    }
+    if (const json& plain = Field(key, "plain"); !plain.is_null()) {
+        s.key.plain.emplace();
+        Unhex(plain, "plain key", s.key.plain->data(), s.key.plain->size());
+    }
+    if (const json& wrapped = Field(key, "wrapped"); !wrapped.is_null()) {
+        s.key.wrapped = ParseWrapped(wrapped);
+    }
+    if ((s.key.mode == KeyMode::kNone) != (!s.key.plain && !s.key.wrapped) ||
+        (s.key.plain && s.key.wrapped)) {
+        Corrupt("key mode and key disagree");
+    }
+
+    if (const json& v = Field(j, "first_password"); !v.is_null()) {
+        s.firstPassword = ParseVerifier(v);
+    }
+    if (const json& v = Field(j, "final_password"); !v.is_null()) {
+        s.finalPassword = ParseVerifier(v);
+    }
+    if (s.firstPassword && !s.finalPassword) {
+        Corrupt("first password without a final one");
+    }
+    if (s.finalPassword && s.key.plain) {
+        Corrupt("key in the clear on a drive with passwords");
+    }
+    if (const json& p = Field(j, "pending"); !p.is_null()) {
+        if (!p.is_object()) {
+            Corrupt("pending is not an object");
+        }
+        PendingChange change;
+        change.finalPassword = ParseVerifier(Field(p, "final"));
+        if (const json& w = Field(p, "wrapped"); !w.is_null()) {
+            change.wrapped = ParseWrapped(w);
+        }
+        change.trials = Number<std::uint32_t>(p, "trials");
+        s.pending = change;
+    }
+    s.trials = Number<std::uint32_t>(j, "trials");
+    s.failures = Number<std::uint32_t>(j, "failures");
+    s.unlocked = Number<bool>(j, "unlocked");
+    s.firstStagePassed = Number<bool>(j, "first_stage_passed");
+    s.lost = Number<bool>(j, "lost");
+    s.expired = Number<bool>(j, "expired");
+    s.erasePeriod = Number<std::uint32_t>(j, "erase_period");
+    s.idleLock = Number<std::uint32_t>(j, "idle_lock");
+    s.lockedAtMs = Number<std::int64_t>(j, "locked_at_ms");
+    s.lastAccessMs = Number<std::int64_t>(j, "last_access_ms");
+    s.agedMs = Number<std::int64_t>(j, "aged_ms");
+    s.clockInaccurate = Number<bool>(j, "clock_inaccurate");
+    s.clockSkewS = Number<std::int64_t>(j, "clock_skew_s");
+
+    for (const json& f : Array(j, "faults")) {
+        if (!f.is_object()) {
+            Corrupt("fault is not an object");
+        }
+        Fault fault;
+        const json& name = Field(f, "function");
+        const auto function =
+            name.is_string() ? FunctionByName(name.get_ref<const std::string&>()) : std::nullopt;
+        if (!function) {
+            Corrupt("fault on an unknown function");
+        }
+        fault.function = *function;
+        fault.code = Number<std::uint32_t>(f, "code");
+        const json& sense = Array(f, "sense");
+        if (sense.size() != 3) {
+            Corrupt("sense is not three bytes");
+        }
+        for (const json& b : sense) {
+            if (!b.is_number_unsigned() || b.get<std::uint64_t>() > 0xFF) {
+                Corrupt("sense is not three bytes");
+            }
+        }
+        fault.sense = {sense[0].get<std::uint8_t>(), sense[1].get<std::uint8_t>(),
+                       sense[2].get<std::uint8_t>()};
+        fault.times = Number<std::uint32_t>(f, "times");
+        s.faults.push_back(fault);
+    }
+    return s;
+}
+
+}  // namespace tavik

@@ -1,0 +1,77 @@
+#include "framework/WinApp.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+#include "framework/Ui.h"
+#include "text/Utf.h"
+
+namespace {
+
+CWinApp* running = nullptr;
+
+std::u16string ProgramName(const char* argv0) {
+    if (argv0 == nullptr) {
+        return u"TavikApp";
+    }
+    return tavik::text::FromUtf8(std::filesystem::path(argv0).stem().string());
+}
+
+}  // namespace
+
+CWinApp::CWinApp(std::u16string_view appName) : m_pszAppName(appName) {}
+
+CWinApp::~CWinApp() {
+    if (running == this) {
+        running = nullptr;
+    }
+}
+
+CWinApp* AfxGetApp() {
+    return running;
+}
+
+namespace tavik::framework {
+
+int RunApp(CWinApp& app, Backend& backend, int argc, char** argv) {
+    if (app.m_pszAppName.empty()) {
+        app.m_pszAppName = ProgramName(argc > 0 ? argv[0] : nullptr);
+    }
+    app.m_lpCmdLine.clear();
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) {
+            app.m_lpCmdLine += u' ';
+        }
+        app.m_lpCmdLine += text::FromUtf8(argv[i]);
+    }
+    running = &app;
+
+    int status = 0;
+    bool workersLeft = false;
+    {
+        Ui ui(backend);
+        try {
+            app.InitInstance();
+            status = app.ExitInstance();
+        } catch (const std::exception& failure) {
+            std::cout.flush();
+            std::cerr << text::ToUtf8(app.m_pszAppName) << ": " << failure.what() << std::endl;
+            status = 3;
+        }
+        workersLeft = ui.AnyWorkerRunning();
+        if (workersLeft) {
+            // The process ends and takes its workers with it, as the platform does.
+            std::cout.flush();
+            std::cerr.flush();
+            std::fflush(nullptr);
+            std::_Exit(status);
+        }
+    }
+    running = nullptr;
+    return status;
+}
+
+}  // namespace tavik::framework

@@ -1,0 +1,244 @@
+#include "framework/backends/script/ScriptBackend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "framework/Ui.h"
+#include "framework/UserActions.h"
+#include "framework/backends/script/Transcript.h"
+
+namespace tavik::ui {
+namespace {
+
+using framework::DialogState;
+using framework::MessageBoxWindow;
+using framework::Ui;
+using framework::Window;
+
+std::string Seconds(double seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
+
+std::string Describe(const Window& window) {
+    if (window.GetKind() == Window::Kind::MessageBox) {
+        return "a message box";
+    }
+    return "dialog " + std::to_string(static_cast<const DialogState&>(window).TemplateId());
+}
+
+}  // namespace
+
+ScriptBackend::ScriptBackend(std::istream& input, std::ostream& out, std::ostream& err,
+                             OnError onError)
+    : input_(input), out_(out), err_(err), onError_(onError) {}
+
+void ScriptBackend::WindowOpened(Window& window) {
+    if (window.GetKind() == Window::Kind::MessageBox) {
+        Print(MessageBoxLine(static_cast<MessageBoxWindow&>(window)));
+    } else {
+        Print(DialogOpenLine(static_cast<DialogState&>(window)));
+    }
+}
+
+void ScriptBackend::WindowClosed(Window& window) {
+    if (window.GetKind() == Window::Kind::Dialog && window.Ended()) {
+        Print(DialogEndLine(static_cast<DialogState&>(window)));
+    }
+}
+
+void ScriptBackend::RunModalLoop(Window& window) {
+    Ui& ui = Ui::Current();
+    while (!window.Ended()) {
+        // As a message loop would before a person's next action.
+        ui.DeliverPending();
+        if (window.Ended()) {
+            break;
+        }
+        if (pendingRounds_ > 0) {
+            --pendingRounds_;
+            framework::FireTimerRound();
+            continue;
+        }
+        if (goal_) {
+            ServeGoal();
+            continue;
+        }
+        const std::optional<Command> command = NextCommand();
+        if (!command) {
+            Fail("the script ended while " + Describe(*ui.Top()) + " is open");
+        }
+        Execute(*command);
+    }
+}
+
+std::optional<Command> ScriptBackend::NextCommand() {
+    std::string text;
+    while (std::getline(input_, text)) {
+        ++line_;
+        try {
+            if (auto command = ParseCommand(text)) {
+                return command;
+            }
+        } catch (const ScriptSyntaxError& error) {
+            Fail("line " + std::to_string(line_) + ": " + error.what());
+        }
+    }
+    return std::nullopt;
+}
+
+DialogState& ScriptBackend::DialogOnTop(const Command& command) {
+    Window* top = Ui::Current().Top();
+    if (top->GetKind() != Window::Kind::Dialog) {
+        Refuse(command, "a message box is on top");
+    }
+    return static_cast<DialogState&>(*top);
+}
+
+MessageBoxWindow& ScriptBackend::BoxOnTop(const Command& command) {
+    Window* top = Ui::Current().Top();
+    if (top->GetKind() != Window::Kind::MessageBox) {
+        Refuse(command, "no message box to answer");
+    }
+    return static_cast<MessageBoxWindow&>(*top);
+}
+
+void ScriptBackend::Execute(const Command& command) {
+    Ui& ui = Ui::Current();
+    framework::ActionRefused refused;
+    switch (command.verb) {
+        case Verb::Click:
+            refused = framework::Click(DialogOnTop(command), command.id);
+            break;
+        case Verb::Type:
+            refused = framework::Type(DialogOnTop(command), command.id, command.text);
+            break;
+        case Verb::Select:
+            refused = framework::Select(DialogOnTop(command), command.id, command.number);
+            break;
+        case Verb::KeyEnter:
+            refused = framework::PressEnter(*ui.Top());
+            break;
+        case Verb::KeyEscape:
+            refused = framework::PressEscape(*ui.Top());
+            break;
+        case Verb::Close:
+            refused = framework::Close(*ui.Top());
+            break;
+        case Verb::Answer:
+            refused = framework::Answer(BoxOnTop(command), command.number);
+            break;
+        case Verb::SystemMenu:
+            refused =
+                framework::ChooseSystemCommand(DialogOnTop(command), static_cast<UINT>(command.id));
+            break;
+        case Verb::Tick:
+            pendingRounds_ = command.number;
+            break;
+        case Verb::Dump:
+            if (ui.Top()->GetKind() == Window::Kind::MessageBox) {
+                Print(MessageBoxLine(static_cast<MessageBoxWindow&>(*ui.Top())));
+            } else {
+                for (const std::string& text : DumpLines(static_cast<DialogState&>(*ui.Top()))) {
+                    Print(text);
+                }
+            }
+            break;
+        case Verb::ExpectMessageBox:
+        case Verb::ExpectDialog:
+        case Verb::ExpectEnd: {
+            const auto now = Clock::now();
+            goal_ = Goal{command, line_,
+                         now + std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double>(command.seconds)),
+                         now + std::chrono::seconds(1)};
+            break;
+        }
+    }
+    if (refused) {
+        Refuse(command, *refused);
+    }
+}
+
+bool ScriptBackend::GoalMet(const Goal& goal) const {
+    const Ui& ui = Ui::Current();
+    const Window* top = ui.Top();
+    switch (goal.command.verb) {
+        case Verb::ExpectMessageBox:
+            return top != nullptr && top->GetKind() == Window::Kind::MessageBox;
+        case Verb::ExpectDialog:
+            return top != nullptr && top->GetKind() == Window::Kind::Dialog && top->Shown() &&
+                   !top->Ended() &&
+                   static_cast<const DialogState*>(top)->TemplateId() == goal.command.id;
+        case Verb::ExpectEnd:
+            for (const Window* window : ui.Windows()) {
+                if (window->GetKind() == Window::Kind::Dialog && !window->Ended() &&
+                    static_cast<const DialogState*>(window)->TemplateId() == goal.command.id) {
+                    return false;
+                }
+            }
+            return true;
+        default:
+            return true;
+    }
+}
+
+void ScriptBackend::ServeGoal() {
+    Goal& goal = *goal_;
+    if (GoalMet(goal)) {
+        goal_.reset();
+        return;
+    }
+    const auto now = Clock::now();
+    if (now >= goal.deadline) {
+        const std::string within = " within " + Seconds(goal.command.seconds) + " s";
+        std::string why;
+        switch (goal.command.verb) {
+            case Verb::ExpectMessageBox:
+                why = "no message box came" + within;
+                break;
+            case Verb::ExpectDialog:
+                why = "dialog " + std::to_string(goal.command.id) + " did not come" + within;
+                break;
+            default:
+                why = "dialog " + std::to_string(goal.command.id) + " did not end" + within;
+                break;
+        }
+        Fail("line " + std::to_string(goal.line) + ": " + goal.command.source + ": " + why);
+    }
+    if (goal.command.verb == Verb::ExpectEnd && now >= goal.nextRound) {
+        goal.nextRound += std::chrono::seconds(1);
+        framework::FireTimerRound();
+        return;
+    }
+    auto until = goal.deadline;
+    if (goal.command.verb == Verb::ExpectEnd && goal.nextRound < until) {
+        until = goal.nextRound;
+    }
+    Ui::Current().Queue().WaitUntil(until);
+}
+
+void ScriptBackend::Print(const std::string& line) {
+    out_ << line << '\n' << std::flush;
+}
+
+void ScriptBackend::Fail(const std::string& message) {
+    if (onError_ == OnError::Throw) {
+        throw ScriptFailure(message);
+    }
+    out_.flush();
+    err_ << "error: " << message << '\n' << std::flush;
+    std::fflush(nullptr);
+    // At once: a worker thread may still be waiting for this thread.
+    std::_Exit(2);
+}
+
+void ScriptBackend::Refuse(const Command& command, const std::string& why) {
+    Fail("line " + std::to_string(line_) + ": " + command.source + ": " + why);
+}
+
+}  // namespace tavik::ui

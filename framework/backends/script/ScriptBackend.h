@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <iosfwd>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "framework/Backend.h"
+#include "framework/backends/script/ScriptCommand.h"
+
+namespace tavik::ui {
+
+class ScriptFailure : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// No windows at all: commands come from a script, one per line, and what a person would see
+// goes to `out`, one event per line. A command a person could not carry out ends the program
+// with "error: ..." on `err` and exit status 2 (or throws ScriptFailure, for tests that run
+// dialogs in their own process).
+class ScriptBackend : public framework::Backend {
+  public:
+    enum class OnError { ExitWithStatus2, Throw };
+
+    ScriptBackend(std::istream& input, std::ostream& out, std::ostream& err,
+                  OnError onError = OnError::ExitWithStatus2);
+
+    void WindowOpened(framework::Window& window) override;
+    void RunModalLoop(framework::Window& window) override;
+    void WindowClosed(framework::Window& window) override;
+
+  private:
+    using Clock = std::chrono::steady_clock;
+
+    struct Goal {
+        Command command;
+        int line = 0;
+        Clock::time_point deadline;
+        Clock::time_point nextRound;  // expect end: one timer round per second
+    };
+
+    std::optional<Command> NextCommand();
+    void Execute(const Command& command);
+    framework::DialogState& DialogOnTop(const Command& command);
+    framework::MessageBoxWindow& BoxOnTop(const Command& command);
+    bool GoalMet(const Goal& goal) const;
+    void ServeGoal();
+    void Print(const std::string& line);
+    [[noreturn]] void Fail(const std::string& message);
+    [[noreturn]] void Refuse(const Command& command, const std::string& why);
+
+    std::istream& input_;
+    std::ostream& out_;
+    std::ostream& err_;
+    OnError onError_;
+    int line_ = 0;
+    int pendingRounds_ = 0;  // timer rounds of a tick not yet fired
+    std::optional<Goal> goal_;
+};
+
+}  // namespace tavik::ui

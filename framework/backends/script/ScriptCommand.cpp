@@ -1,0 +1,204 @@
+#include "framework/backends/script/ScriptCommand.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "framework/Types.h"
+#include "text/Utf.h"
+
+namespace tavik::ui {
+namespace {
+
+struct Token {
+    std::string text;
+    bool quoted = false;
+};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::vector<Token> Tokenize(std::string_view line) {
+    std::vector<Token> tokens;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (IsBlank(line[i])) {
+            ++i;
+            continue;
+        }
+        Token token;
+        if (line[i] == '"') {
+            token.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                const char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c != '\\') {
+                    token.text += c;
+                    continue;
+                }
+                if (i >= line.size()) {
+                    break;
+                }
+                const char escaped = line[i++];
+                if (escaped == 'n') {
+                    token.text += '\n';
+                } else if (escaped == '"' || escaped == '\\') {
+                    token.text += escaped;
+                } else {
+                    throw ScriptSyntaxError(std::string("unknown escape \\") + escaped);
+                }
+            }
+            if (!closed) {
+                throw ScriptSyntaxError("a text is not closed by \"");
+            }
+            if (i < line.size() && !IsBlank(line[i])) {
+                throw ScriptSyntaxError("a text must be followed by a blank");
+            }
+        } else {
+            while (i < line.size() && !IsBlank(line[i])) {
+                if (line[i] == '"') {
+                    throw ScriptSyntaxError("a text must start after a blank");
+                }
+                token.text += line[i++];
+            }
+        }
+        tokens.push_back(std::move(token));
+    }
+    return tokens;
+}
+
+int Integer(const Token& token, const char* what) {
+    int value = 0;
+    const char* end = token.text.data() + token.text.size();
+    const auto [ptr, error] = std::from_chars(token.text.data(), end, value);
+    if (token.quoted || error != std::errc() || ptr != end) {
+        throw ScriptSyntaxError(std::string(what) + " must be a whole number, not \"" + token.text +
+                                "\"");
+    }
+    return value;
+}
+
+double Seconds(const Token& token) {
+    double value = 0;
+    const char* end = token.text.data() + token.text.size();
+    const auto [ptr, error] = std::from_chars(token.text.data(), end, value);
+    if (token.quoted || error != std::errc() || ptr != end || !std::isfinite(value) || value < 0 ||
+        value > 86400) {
+        throw ScriptSyntaxError("seconds must be a number from 0 to 86400, not \"" + token.text +
+                                "\"");
+    }
+    return value;
+}
+
+void Expect(const std::vector<Token>& tokens, std::size_t least, std::size_t most,
+            const char* usage) {
+    if (tokens.size() < least || tokens.size() > most) {
+        throw ScriptSyntaxError(std::string("usage: ") + usage);
+    }
+}
+
+}  // namespace
+
+std::optional<Command> ParseCommand(std::string_view line) {
+    const std::vector<Token> tokens = Tokenize(line);
+    if (tokens.empty() || (!tokens[0].quoted && tokens[0].text.starts_with('#'))) {
+        return std::nullopt;
+    }
+    Command command;
+    command.source = std::string(line);
+    while (!command.source.empty() && IsBlank(command.source.back())) {
+        command.source.pop_back();
+    }
+    const std::string& verb = tokens[0].quoted ? std::string() : tokens[0].text;
+    if (verb == "click") {
+        Expect(tokens, 2, 2, "click ID");
+        command.verb = Verb::Click;
+        command.id = Integer(tokens[1], "ID");
+    } else if (verb == "type") {
+        Expect(tokens, 3, 3, "type ID \"TEXT\"");
+        command.verb = Verb::Type;
+        command.id = Integer(tokens[1], "ID");
+        if (!tokens[2].quoted) {
+            throw ScriptSyntaxError("usage: type ID \"TEXT\"");
+        }
+        command.text = text::FromUtf8(tokens[2].text);
+    } else if (verb == "select") {
+        Expect(tokens, 3, 3, "select ID ROW");
+        command.verb = Verb::Select;
+        command.id = Integer(tokens[1], "ID");
+        command.number = Integer(tokens[2], "ROW");
+    } else if (verb == "key") {
+        Expect(tokens, 2, 2, "key enter|escape");
+        if (tokens[1].text == "enter" && !tokens[1].quoted) {
+            command.verb = Verb::KeyEnter;
+        } else if (tokens[1].text == "escape" && !tokens[1].quoted) {
+            command.verb = Verb::KeyEscape;
+        } else {
+            throw ScriptSyntaxError("usage: key enter|escape");
+        }
+    } else if (verb == "close") {
+        Expect(tokens, 1, 1, "close");
+        command.verb = Verb::Close;
+    } else if (verb == "answer") {
+        Expect(tokens, 2, 2, "answer ok|cancel|yes|no");
+        command.verb = Verb::Answer;
+        const std::string& button = tokens[1].text;
+        if (button == "ok") {
+            command.number = IDOK;
+        } else if (button == "cancel") {
+            command.number = IDCANCEL;
+        } else if (button == "yes") {
+            command.number = IDYES;
+        } else if (button == "no") {
+            command.number = IDNO;
+        } else {
+            throw ScriptSyntaxError("usage: answer ok|cancel|yes|no");
+        }
+    } else if (verb == "tick") {
+        Expect(tokens, 1, 2, "tick [N]");
+        command.verb = Verb::Tick;
+        command.number = tokens.size() == 2 ? Integer(tokens[1], "N") : 1;
+        if (command.number < 0 || command.number > 1000000) {
+            throw ScriptSyntaxError("N must be from 0 to 1000000");
+        }
+    } else if (verb == "expect") {
+        Expect(tokens, 2, 4, "expect msgbox [SECONDS] | expect dialog|end ID [SECONDS]");
+        const std::string& what = tokens[1].text;
+        std::size_t next = 2;
+        if (what == "msgbox") {
+            command.verb = Verb::ExpectMessageBox;
+        } else if ((what == "dialog" || what == "end") && tokens.size() >= 3) {
+            command.verb = what == "dialog" ? Verb::ExpectDialog : Verb::ExpectEnd;
+            command.id = Integer(tokens[2], "ID");
+            next = 3;
+        } else {
+            throw ScriptSyntaxError(
+                "usage: expect msgbox [SECONDS] | expect dialog|end ID [SECONDS]");
+        }
+        if (tokens.size() > next + 1) {
+            throw ScriptSyntaxError(
+                "usage: expect msgbox [SECONDS] | expect dialog|end ID [SECONDS]");
+        }
+        if (tokens.size() == next + 1) {
+            command.seconds = Seconds(tokens[next]);
+        }
+    } else if (verb == "dump") {
+        Expect(tokens, 1, 1, "dump");
+        command.verb = Verb::Dump;
+    } else if (verb == "sysmenu") {
+        Expect(tokens, 2, 2, "sysmenu ID");
+        command.verb = Verb::SystemMenu;
+        command.id = Integer(tokens[1], "ID");
+    } else {
+        throw ScriptSyntaxError("unknown command \"" + tokens[0].text + "\"");
+    }
+    return command;
+}
+
+}  // namespace tavik::ui

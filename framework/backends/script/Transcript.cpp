@@ -1,0 +1,157 @@
+#include "framework/backends/script/Transcript.h"
+
+#include <algorithm>
+
+#include "text/Utf.h"
+
+namespace tavik::ui {
+namespace {
+
+using framework::BoxButtons;
+using framework::BoxIcon;
+using framework::ControlState;
+using resources::ControlKind;
+
+const char* KindName(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Button:
+        case ControlKind::DefaultButton:
+            return "button";
+        case ControlKind::Check:
+            return "check";
+        case ControlKind::Radio:
+            return "radio";
+        case ControlKind::Edit:
+            return "edit";
+        case ControlKind::Static:
+            return "static";
+        case ControlKind::Combo:
+            return "combo";
+        case ControlKind::List:
+            return "list";
+    }
+    return "control";
+}
+
+std::u16string Masked(std::u16string_view text) {
+    // One mask per character: a surrogate pair is one character.
+    const auto lows = std::count_if(text.begin(), text.end(),
+                                    [](char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; });
+    return std::u16string(text.size() - static_cast<std::size_t>(lows), u'*');
+}
+
+std::string ControlLine(const ControlState& control) {
+    std::string line = std::to_string(control.id) + ' ' + KindName(control.kind) + ' ' +
+                       (control.enabled ? "enabled" : "disabled");
+    if ((control.kind == ControlKind::Check || control.kind == ControlKind::Radio) &&
+        control.checked) {
+        line += " checked";
+    }
+    switch (control.kind) {
+        case ControlKind::Combo:
+            line += " sel=" + std::to_string(control.selection);
+            for (const auto& item : control.items) {
+                line += ' ' + Quote(item.text);
+            }
+            break;
+        case ControlKind::List: {
+            line += " rows=" + std::to_string(control.rows.size());
+            const std::size_t columns = std::max<std::size_t>(1, control.columns.size());
+            for (const auto& cells : control.rows) {
+                std::u16string joined;
+                for (std::size_t c = 0; c < columns; ++c) {
+                    if (c > 0) {
+                        joined += u'|';
+                    }
+                    if (c < cells.size()) {
+                        joined += cells[c];
+                    }
+                }
+                line += ' ' + Quote(joined);
+            }
+            break;
+        }
+        case ControlKind::Edit:
+            line += ' ' + Quote((control.style & resources::kPassword) != 0 ? Masked(control.text)
+                                                                            : control.text);
+            break;
+        default:
+            line += ' ' + Quote(control.text);
+            break;
+    }
+    return line;
+}
+
+const char* IconName(BoxIcon icon) {
+    switch (icon) {
+        case BoxIcon::Error:
+            return "error";
+        case BoxIcon::Exclamation:
+            return "exclamation";
+        case BoxIcon::Information:
+            return "information";
+        case BoxIcon::None:
+            break;
+    }
+    return "none";
+}
+
+const char* ButtonsName(BoxButtons buttons) {
+    switch (buttons) {
+        case BoxButtons::OkCancel:
+            return "okcancel";
+        case BoxButtons::YesNo:
+            return "yesno";
+        case BoxButtons::Ok:
+            break;
+    }
+    return "ok";
+}
+
+}  // namespace
+
+std::string Quote(std::u16string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text::ToUtf8(text)) {
+        switch (c) {
+            case '\n':
+                quoted += "\\n";
+                break;
+            case '"':
+                quoted += "\\\"";
+                break;
+            case '\\':
+                quoted += "\\\\";
+                break;
+            default:
+                quoted += c;
+                break;
+        }
+    }
+    return quoted + '"';
+}
+
+std::string DialogOpenLine(const framework::DialogState& dialog) {
+    return "dialog open " + std::to_string(dialog.TemplateId()) + ' ' + Quote(dialog.caption);
+}
+
+std::string DialogEndLine(const framework::DialogState& dialog) {
+    return "dialog end " + std::to_string(dialog.TemplateId()) + ' ' +
+           std::to_string(dialog.Result());
+}
+
+std::string MessageBoxLine(const framework::MessageBoxWindow& box) {
+    return std::string("msgbox ") + IconName(box.Icon()) + ' ' + ButtonsName(box.Buttons()) + ' ' +
+           Quote(box.Text());
+}
+
+std::vector<std::string> DumpLines(const framework::DialogState& dialog) {
+    std::vector<std::string> lines;
+    lines.push_back("window " + std::to_string(dialog.TemplateId()) + ' ' + Quote(dialog.caption));
+    for (const ControlState& control : dialog.controls) {
+        lines.push_back(ControlLine(control));
+    }
+    return lines;
+}
+
+}  // namespace tavik::ui

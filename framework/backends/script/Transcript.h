@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/Window.h"
+
+// The lines the script backend prints: what a person would see.
+namespace tavik::ui {
+
+// Double-quoted UTF-8 with \n, \" and \\ escaped.
+std::string Quote(std::u16string_view text);
+
+std::string DialogOpenLine(const framework::DialogState& dialog);
+std::string DialogEndLine(const framework::DialogState& dialog);
+std::string MessageBoxLine(const framework::MessageBoxWindow& box);
+// `window ID "CAPTION"`, then one line per control in template order.
+std::vector<std::string> DumpLines(const framework::DialogState& dialog);
+
+}  // namespace tavik::ui

@@ -1,0 +1,49 @@
+#include "resources/TemplateRegistry.h"
+
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tavik::resources {
+namespace {
+
+struct Registered {
+    std::mutex mutex;
+    std::vector<const DialogTemplate*> templates;
+};
+
+Registered& Extra() {
+    static Registered registered;
+    return registered;
+}
+
+}  // namespace
+
+void RegisterTemplate(const DialogTemplate& dialogTemplate) {
+    if (FindTemplate(dialogTemplate.id) != nullptr) {
+        throw std::logic_error("dialog template " + std::to_string(dialogTemplate.id) +
+                               " is defined twice");
+    }
+    Registered& extra = Extra();
+    const std::lock_guard lock(extra.mutex);
+    extra.templates.push_back(&dialogTemplate);
+}
+
+const DialogTemplate* FindTemplate(int id) {
+    for (const DialogTemplate* t : BuiltInTemplates()) {
+        if (t->id == id) {
+            return t;
+        }
+    }
+    Registered& extra = Extra();
+    const std::lock_guard lock(extra.mutex);
+    for (const DialogTemplate* t : extra.templates) {
+        if (t->id == id) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace tavik::resources

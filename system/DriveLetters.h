@@ -1,0 +1,30 @@
+#pragma once
+// The system's drive letters, as the bay plays them: each volume of an attached
+// emulated drive has a letter and a folder behind it.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace tavik {
+
+// The system's drive types (GetDriveType): no such root, removable, fixed.
+constexpr unsigned kDriveNoRootDir = 1;
+constexpr unsigned kDriveRemovable = 2;
+constexpr unsigned kDriveFixed = 3;
+
+// Bit i set = letter 'A' + i is in use, over every attached drive.
+std::uint32_t GetLogicalDrives();
+
+// The type of a root such as u"F:\\" (also "F:" or "F:/", either case).
+unsigned GetDriveType(std::u16string_view root);
+
+// The folder behind a root such as u"F:\\"; nullopt when no volume has that letter.
+std::optional<std::filesystem::path> DriveFolder(std::u16string_view root);
+
+// A path on a drive letter, such as u"F:\\TavikApp", as a path in that volume's folder;
+// nullopt when the letter is not in use or the path would leave the volume ("..").
+std::optional<std::filesystem::path> ResolveDrivePath(std::u16string_view path);
+
+}  // namespace tavik

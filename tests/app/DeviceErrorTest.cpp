@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <array>
+#include <filesystem>
+
+#include "RunProgram.h"
+#include "ScriptRun.h"
+#include "app/Messages.h"
+
+namespace {
+
+// A bay of its own, with one new drive whose next library call is made to fail.
+class DeviceError : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tavik-bay-XXXXXX");
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        bay_ = pattern;
+        ::setenv("TAVIK_BAY", bay_.c_str(), 1);
+        ::unsetenv("LC_ALL");
+        ::unsetenv("LC_MESSAGES");
+        ::setenv("LANG", "en_US.UTF-8", 1);
+        ASSERT_EQ(Bay({"new"}), 0);
+    }
+    void TearDown() override {
+        ::unsetenv("LANG");
+        std::filesystem::remove_all(bay_);
+    }
+
+    int Bay(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--bay", bay_.string()});
+        return RunProgram(TAVIK_BAY_TOOL, args, {}).status;
+    }
+
+    // The error box after a failed call of the drive's status.
+    std::string BoxAfterFailedCall() {
+        EXPECT_EQ(TAVIK_SearchDevices(), 1u);
+        const DeviceHandle handle = TAVIK_GetDeviceHandle(0);
+        std::array<std::uint8_t, 36> status{};
+        EXPECT_EQ(TAVIK_GetDeviceStatus(handle, status.data(), 36), 0u);
+        return RunScript("answer ok\n",
+                         [&] {
+                             ShowDeviceError(handle);
+                             return 0;
+                         })
+            .out;
+    }
+
+    std::filesystem::path bay_;
+};
+
+}  // namespace
+
+TEST_F(DeviceError, ShowsTheErrorTheDriveReported) {
+    ASSERT_EQ(Bay({"fail", "1", "GetDeviceStatus", "--error", "5"}), 0);
+    EXPECT_EQ(BoxAfterFailedCall(),
+              "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nERROR: 5\"\n");
+
+    ASSERT_EQ(Bay({"fail", "1", "GetDeviceStatus", "--sense", "05-74-40"}), 0);
+    ::setenv("LANG", "ja_JP.UTF-8", 1);
+    EXPECT_EQ(BoxAfterFailedCall(),
+              "msgbox error ok \"SCSIコマンドのエラーが発生しました。\\n\\nSENSE: 05-74-40\"\n");
+}

@@ -1,0 +1,191 @@
+// The drive's state file: bad files, writers killed midway, concurrent changes, secrets.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "device/emulator/StateError.h"
+#include "tests/device/BayFixture.h"
+
+extern char** environ;
+
+namespace tavik::test {
+namespace {
+
+class StoreTest : public BayTest {
+  protected:
+    std::filesystem::path StateFile(unsigned n) const {
+        return bay().DriveFolder(n) / "state.json";
+    }
+    static std::string Slurp(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    pid_t Spawn(std::vector<std::string> args) {
+        args.insert(args.begin(), TAVIK_HAMMER);
+        std::vector<char*> argv;
+        for (std::string& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        EXPECT_EQ(::posix_spawn(&pid, TAVIK_HAMMER, nullptr, nullptr, argv.data(), environ), 0);
+        return pid;
+    }
+};
+
+TEST_F(StoreTest, ACorruptOrTruncatedStateFileFailsCallsAndIsLeftAlone) {
+    const unsigned n = NewDrive();
+    const DeviceHandle h = Open();
+    FirstSetup(h, "pw");
+    const std::string whole = Slurp(StateFile(n));
+    const std::vector<std::pair<const char*, std::string>> damages = {
+        {"truncated", whole.substr(0, whole.size() / 2)},
+        {"empty", ""},
+        {"not JSON", "garbage"},
+        {"wrong type", R"({"format": "one"})"},
+        {"bad hex",
+         [&] {
+             std::string s = whole;
+             const auto at = s.find("\"identity\": \"") + 13;
+             s[at] = 'z';
+             return s;
+         }()},
+    };
+    for (const auto& [name, text] : damages) {
+        std::ofstream(StateFile(n), std::ios::trunc) << text;
+        EXPECT_EQ(TAVIK_SetErasePeriod(h, 60), 0u) << name;
+        EXPECT_EQ(ErrorOf(h), kCorrupt) << name;
+        DeviceStatus s;
+        EXPECT_EQ(TAVIK_GetDeviceStatus(h, s.data(), 36), 0u) << name;
+        EXPECT_EQ(Slurp(StateFile(n)), text) << name << ": the file is not overwritten";
+        EXPECT_EQ(TAVIK_SearchDevices(), 0u) << name << ": an unreadable drive is not found";
+        EXPECT_THROW(StateOf(n), StateError) << name;
+    }
+    std::ofstream(StateFile(n), std::ios::trunc) << whole;
+    EXPECT_EQ(TAVIK_SetErasePeriod(h, 60), 1u);
+}
+
+TEST_F(StoreTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewState) {
+    const unsigned n = NewDrive();
+    FirstSetup(Open(), "pw");
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> delay(0, 15);
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(StateFile(n).c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    for (int round = 0; round < 40; ++round) {
+        const ino_t before = inode();
+        const pid_t pid = Spawn({root().string(), "write"});
+        // Kill it while it is writing: once its first state has landed.
+        for (int i = 0; i < 5000 && inode() == before; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
+        ASSERT_EQ(::kill(pid, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ran until killed";
+        const DriveState s = StateOf(n);
+        EXPECT_LE(s.hint, 1u);
+        EXPECT_TRUE(s.erasePeriod == 0 || s.erasePeriod == 1000 || s.erasePeriod == 1001);
+        EXPECT_EQ(s.areas.size(), 3u);
+        EXPECT_TRUE(s.finalPassword);
+    }
+}
+
+TEST_F(StoreTest, TwoProcessesOfTwoThreadsLoseNoUpdate) {
+    const unsigned n = NewDrive();
+    // Each failing call uses up one of the fault's count, a read-modify-write of the file.
+    Change(n, [](Drive& d) { d.SetFault({Function::kGetTimeStatus, 5, {}, 300}); });
+    const std::string out1 = (root() / "out1").string(), out2 = (root() / "out2").string();
+    auto run = [&](const std::string& out) {
+        const std::string command =
+            std::string(TAVIK_HAMMER) + " " + root().string() + " status 2 100 > " + out;
+        return std::thread([command] { EXPECT_EQ(std::system(command.c_str()), 0); });
+    };
+    std::thread a = run(out1), b = run(out2);
+    a.join();
+    b.join();
+    EXPECT_EQ(std::stoi(Slurp(out1)) + std::stoi(Slurp(out2)), 300);
+    EXPECT_TRUE(StateOf(n).faults.empty());
+}
+
+TEST_F(StoreTest, TwoThreadsOfOneProcessLoseNoUpdate) {
+    const unsigned n = NewDrive();
+    const DeviceHandle h = Open();
+    Change(n, [](Drive& d) { d.SetFault({Function::kGetAreaInfos, 5, {}, 150}); });
+    std::atomic<int> failures{0};
+    auto worker = [&] {
+        for (int i = 0; i < 100; ++i) {
+            AreaInfos a;
+            failures += TAVIK_GetAreaInfos(h, a.data(), 512) == 0 ? 1 : 0;
+            TimeStatus t;
+            TAVIK_GetTimeStatus(h, t.data(), 28, 0);
+        }
+    };
+    std::thread a(worker), b(worker);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures.load(), 150);
+    EXPECT_TRUE(StateOf(n).faults.empty());
+}
+
+TEST_F(StoreTest, NoPasswordDigestOrKeyIsWrittenToTheBay) {
+    const unsigned n = NewDrive();
+    const DeviceHandle h = Open();
+    std::array<std::uint8_t, 64> key{};
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        key[i] = static_cast<std::uint8_t>(0x5A + 3 * i);
+    }
+    const std::string first = "FirstPassword", second = "SecondPassword", next = "NextPassword";
+    FirstSetup(h, first, second, 3, key.data());
+    ASSERT_EQ(TAVIK_Logout(h), 1u);
+    ASSERT_EQ(Authenticate(h, 1, first), 1u);
+    ASSERT_EQ(Authenticate(h, 0, second), 1u);
+    const Digest d2 = DigestOf(second), dn = DigestOf(next), d1 = DigestOf(first);
+    ASSERT_EQ(TAVIK_ChangeAuthInfo_L1(h, dn.data(), d2.data(), 1, 0, 3, 0, 0, 0), 1u);
+    ASSERT_EQ(TAVIK_ChangeAuthInfo_L2(h, d1.data(), d1.data(), dn.data(), 1, 0, 0, 0, 0, 0), 1u);
+
+    auto hex = [](const std::uint8_t* p, std::size_t size, bool upper) {
+        std::string s;
+        char buf[3];
+        for (std::size_t i = 0; i < size; ++i) {
+            std::snprintf(buf, sizeof buf, upper ? "%02X" : "%02x", p[i]);
+            s += buf;
+        }
+        return s;
+    };
+    std::vector<std::string> secrets = {first, second, next};
+    for (const Digest* d : {&d1, &d2, &dn}) {
+        secrets.emplace_back(d->begin(), d->end());
+        secrets.push_back(hex(d->data(), 32, false));
+        secrets.push_back(hex(d->data(), 32, true));
+    }
+    secrets.emplace_back(key.begin(), key.begin() + 16);
+    secrets.push_back(hex(key.data(), 16, false));
+    secrets.push_back(hex(key.data(), 16, true));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root())) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        const std::string content = Slurp(entry.path());
+        for (const std::string& secret : secrets) {
+            EXPECT_EQ(content.find(secret), std::string::npos) << entry.path();
+        }
+    }
+    EXPECT_EQ(std::filesystem::status(StateFile(n)).permissions() &
+                  (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+}
+
+}  // namespace
+}  // namespace tavik::test

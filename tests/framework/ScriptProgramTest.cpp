@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "RunProgram.h"
+
+namespace {
+
+const std::filesystem::path kScripts = TAVIK_TEST_SCRIPTS;
+
+std::string Script(const std::string& name) {
+    return (kScripts / (name + ".script")).string();
+}
+
+std::string Expected(const std::string& name) {
+    std::ifstream file(kScripts / (name + ".out"), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> env;
+    std::vector<std::string> args;
+    std::string stdinPath;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+const std::string kOpen = "dialog open 9000 \"Test dialog 1\"\n";
+const std::string kDemo = "framework_script_demo";
+
+}  // namespace
+
+TEST(ScriptProgram, TranscriptsAndExitStatus) {
+    const auto script = [](const std::string& name) {
+        return std::vector<std::pair<std::string, std::string>>{{"TAVIK_UI", "script"},
+                                                                {"TAVIK_UI_SCRIPT", Script(name)}};
+    };
+    auto japanese = script("nested_japanese");
+    japanese.emplace_back("LANG", "ja_JP.UTF-8");
+    const Case cases[] = {
+        {"type and OK", script("type_and_ok"), {}, {}, 10, Expected("type_and_ok"), ""},
+        {"commands on standard input",
+         {{"TAVIK_UI", "script"}},
+         {},
+         Script("type_and_ok"),
+         10,
+         Expected("type_and_ok"),
+         ""},
+        {"worker", script("worker"), {}, {}, 20, Expected("worker"), ""},
+        {"Japanese", japanese, {}, {}, 20, Expected("nested_japanese"), ""},
+        {"ended by its timer",
+         script("end_by_timer"),
+         {"/end-after-ticks"},
+         {},
+         10,
+         kOpen + "dialog end 9000 1\n",
+         ""},
+        {"disabled control",
+         script("disabled"),
+         {},
+         {},
+         2,
+         kOpen,
+         "error: line 1: click 1015: control 1015 is disabled\n"},
+        {"unanswered box",
+         script("unanswered"),
+         {},
+         {},
+         2,
+         kOpen + "msgbox information yesno \"Continue?\"\n",
+         "error: the script ended while a message box is open\n"},
+        {"malformed line",
+         script("malformed"),
+         {},
+         {},
+         2,
+         kOpen,
+         "error: line 1: a text is not closed by \"\n"},
+        {"unknown command",
+         script("unknown"),
+         {},
+         {},
+         2,
+         kOpen,
+         "error: line 1: unknown command \"press\"\n"},
+        {"script missing",
+         {{"TAVIK_UI", "script"}, {"TAVIK_UI_SCRIPT", "/nonexistent/x"}},
+         {},
+         {},
+         2,
+         "",
+         "error: cannot read the script /nonexistent/x\n"},
+        {"no backend chosen",
+         {},
+         {},
+         {},
+         1,
+         "",
+         kDemo + ": no display backend built; set TAVIK_UI=script\n"},
+        {"wx not built",
+         {{"TAVIK_UI", "wx"}},
+         {},
+         {},
+         1,
+         "",
+         kDemo + ": no display backend built; set TAVIK_UI=script\n"},
+        {"unknown backend",
+         {{"TAVIK_UI", "curses"}},
+         {},
+         {},
+         1,
+         "",
+         kDemo + ": unknown TAVIK_UI \"curses\"; use wx or script\n"},
+        {"failure of the program",
+         script("unknown"),
+         {"/missing-string"},
+         {},
+         3,
+         "",
+         kDemo + ": string 999 is not in the string table\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramResult result = RunProgram(TAVIK_DEMO_PROGRAM, c.args, c.env, c.stdinPath);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.status, c.status);
+    }
+}

@@ -1,0 +1,195 @@
+// tavik-bay as a test script or a person uses it.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "tests/device/BayFixture.h"
+
+namespace tavik::test {
+namespace {
+
+struct Output {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class TavikBayTest : public BayTest {
+  protected:
+    Output Run(const std::string& args, bool withBay = true) {
+        const auto outFile = root() / "tool.out", errFile = root() / "tool.err";
+        const std::string command =
+            std::string(TAVIK_BAY_TOOL) + (withBay ? " --bay '" + root().string() + "'" : "") +
+            " " + args + " > '" + outFile.string() + "' 2> '" + errFile.string() + "'";
+        const int raw = std::system(command.c_str());
+        Output o;
+        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        o.out = Slurp(outFile);
+        o.err = Slurp(errFile);
+        return o;
+    }
+    static std::string Slurp(const std::filesystem::path& path) {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // The value of key in show N.
+    std::string Show(unsigned n, const std::string& key) {
+        std::istringstream lines(Run("show " + std::to_string(n)).out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with(key + "=")) {
+                return line.substr(key.size() + 1);
+            }
+        }
+        return "<missing>";
+    }
+};
+
+TEST_F(TavikBayTest, NewListShowVolumes) {
+    EXPECT_EQ(Run("new").out, "1\n");
+    EXPECT_EQ(Run("new --capacity-mb 64").out, "2\n");
+    const Output list = Run("list");
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, "1 attached 0 E:\n2 attached 0 F:\n");
+
+    const Output show = Run("show 2");
+    EXPECT_EQ(show.status, 0);
+    std::istringstream lines(show.out);
+    std::vector<std::string> keys;
+    for (std::string line; std::getline(lines, line);) {
+        keys.push_back(line.substr(0, line.find('=')));
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "state", "attached", "letters", "identity", "capacity_mb", "two_passwords",
+                        "trials_left", "key", "erase_period", "idle_lock", "elapsed", "expired",
+                        "clock_inaccurate", "clock_skew", "hint", "areas", "formatted"}));
+    EXPECT_EQ(Show(2, "capacity_mb"), "64");
+    EXPECT_EQ(Show(2, "areas"), "00:01:0:rest");
+    EXPECT_EQ(Show(2, "clock_inaccurate"), "yes");
+    EXPECT_EQ(Show(2, "hint"), "1");
+
+    EXPECT_EQ(Run("volumes").out, "E: 1 removable \"\" " + (root() / "drives/1/area-0").string() +
+                                      "\n" + "F: 2 removable \"\" " +
+                                      (root() / "drives/2/area-0").string() + "\n");
+}
+
+TEST_F(TavikBayTest, ShowsASetUpDriveWithoutItsSecrets) {
+    NewDrive();
+    const DeviceHandle h = Open();
+    FirstSetup(h, "first", "second", 3, nullptr, 86400, 600);
+    EXPECT_EQ(Show(1, "state"), "4");
+    EXPECT_EQ(Show(1, "letters"), "E:,F:,G:");
+    EXPECT_EQ(Show(1, "two_passwords"), "yes");
+    EXPECT_EQ(Show(1, "trials_left"), "3");
+    EXPECT_EQ(Show(1, "key"), "auto");
+    EXPECT_EQ(Show(1, "erase_period"), "86400");
+    EXPECT_EQ(Show(1, "idle_lock"), "600");
+    EXPECT_EQ(Show(1, "areas"), "00:41:0:204800 40:c1:204800:409600 00:41:614400:40960");
+    EXPECT_EQ(Show(1, "formatted"), "2:TAVIK TOOL");
+    const std::string all = Run("show 1").out + Run("list").out + Run("volumes").out;
+    EXPECT_EQ(all.find("salt"), std::string::npos);
+    EXPECT_EQ(all.find("check"), std::string::npos);
+    EXPECT_NE(Run("volumes").out.find("G: 1 fixed \"TAVIK TOOL\""), std::string::npos);
+}
+
+TEST_F(TavikBayTest, PlugUnplugAgeAndClock) {
+    NewDrive();
+    const DeviceHandle h = Open();
+    FirstSetup(h, "pw", {}, 0, nullptr, 100);
+    EXPECT_EQ(Run("unplug 1").status, 0);
+    EXPECT_EQ(Run("list").out, "1 detached 3 -\n");
+    EXPECT_EQ(TAVIK_SearchDevices(), 0u);
+    EXPECT_EQ(Run("plug 1").status, 0);
+    EXPECT_EQ(Run("list").out, "1 attached 3 E:,F:\n");
+
+    EXPECT_EQ(Run("age 1 60").status, 0);
+    EXPECT_EQ(Show(1, "elapsed"), "60");
+    EXPECT_EQ(Run("age 1 40").status, 0);
+    EXPECT_EQ(Show(1, "state"), "5");
+    EXPECT_EQ(Show(1, "expired"), "yes");
+    EXPECT_EQ(Show(1, "key"), "none");
+
+    EXPECT_EQ(Run("clock 1 --skew -3600").status, 0);
+    EXPECT_EQ(Show(1, "clock_skew"), "-3600");
+    EXPECT_EQ(Show(1, "clock_inaccurate"), "no");
+    EXPECT_EQ(Run("clock 1 --inaccurate").status, 0);
+    EXPECT_EQ(Show(1, "clock_inaccurate"), "yes");
+    EXPECT_TRUE(Times(Open()).ClockInaccurate());
+}
+
+TEST_F(TavikBayTest, FailMakesTheNextCallsFail) {
+    NewDrive();
+    const DeviceHandle h = Open();
+    ASSERT_EQ(Run("fail 1 GetTimeStatus --sense 05-74-40 --times 2").status, 0);
+    TimeStatus t;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(TAVIK_GetTimeStatus(h, t.data(), 28, 0), 0u);
+        EXPECT_EQ(ErrorOf(h), kWrongPassword);
+    }
+    EXPECT_EQ(TAVIK_GetTimeStatus(h, t.data(), 28, 0), 1u);
+
+    ASSERT_EQ(Run("fail 1 TAVIK_Logout").status, 0);
+    EXPECT_EQ(TAVIK_Logout(h), 0u);
+    EXPECT_EQ(ErrorOf(h), (SenseBytes{5, 0, 0, 0}));
+
+    ASSERT_EQ(Run("fail 1 SearchDevices --error 31").status, 0);
+    EXPECT_EQ(TAVIK_SearchDevices(), 0u);
+    EXPECT_EQ(TAVIK_SearchDevices(), 1u);
+
+    ASSERT_EQ(Run("fail 1 GetDeviceStatus --times 5").status, 0);
+    ASSERT_EQ(Run("fail 1 GetDeviceStatus --times 0").status, 0);
+    EXPECT_EQ(StateOfHandle(h), kDeviceStateNew);
+}
+
+TEST_F(TavikBayTest, BadRequestsGiveOneLineErrors) {
+    NewDrive();
+    struct Case {
+        std::string args;
+        int status;
+        std::string err;
+    };
+    for (const Case& c : {
+             Case{"show 9", 1, "tavik-bay: no drive 9\n"},
+             Case{"plug 9", 1, "tavik-bay: no drive 9\n"},
+             Case{"fail 1 Frobnicate", 1, "tavik-bay: no library function Frobnicate\n"},
+             Case{"fail 1 Logout --sense 5-74-40", 1,
+                  "tavik-bay: sense must be KK-AA-QQ in hexadecimal: 5-74-40\n"},
+             Case{"age 1 -5", 1, "tavik-bay: a drive cannot grow younger\n"},
+             Case{"clock 1", 1, "tavik-bay: clock needs --skew SECONDS or --inaccurate\n"},
+             Case{"new --capacity-mb 20", 1, "tavik-bay: capacity must be at least 21 MB\n"},
+         }) {
+        const Output o = Run(c.args);
+        EXPECT_EQ(o.status, c.status) << c.args;
+        EXPECT_EQ(o.err, c.err) << c.args;
+        EXPECT_EQ(o.out, "") << c.args;
+    }
+    const Output parse = Run("fail 1 Logout --error 5 --sense 05-74-40");
+    EXPECT_EQ(parse.status, 2);
+    EXPECT_EQ(std::count(parse.err.begin(), parse.err.end(), '\n'), 1);
+}
+
+TEST_F(TavikBayTest, ACorruptDriveIsReportedAndTheOthersStillListed) {
+    NewDrive();
+    NewDrive();
+    std::ofstream(bay().DriveFolder(1) / "state.json", std::ios::trunc) << "{\"format\": 1";
+    const Output list = Run("list");
+    EXPECT_EQ(list.status, 1);
+    EXPECT_EQ(list.out, "2 attached 0 E:\n");
+    EXPECT_EQ(list.err.rfind("tavik-bay: drive 1: state file is corrupt", 0), 0u) << list.err;
+    const Output show = Run("show 1");
+    EXPECT_EQ(show.status, 1);
+    EXPECT_EQ(std::count(show.err.begin(), show.err.end(), '\n'), 1);
+    EXPECT_EQ(Run("plug 1").status, 1);
+    EXPECT_EQ(Slurp(bay().DriveFolder(1) / "state.json"), "{\"format\": 1");
+}
+
+TEST_F(TavikBayTest, TheBayComesFromTheEnvironment) {
+    EXPECT_EQ(Run("new", false).out, "1\n");
+    EXPECT_TRUE(bay().Store(1).Exists());
+}
+
+}  // namespace
+}  // namespace tavik::test
