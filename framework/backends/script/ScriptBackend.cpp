@@ -136,6 +136,9 @@ void ScriptBackend::Execute(const Command& command) {
             refused =
                 framework::ChooseSystemCommand(DialogOnTop(command), static_cast<UINT>(command.id));
             break;
+        case Verb::Shot:
+            refused = "a picture needs real windows (TAVIK_UI=wx)";
+            break;
         case Verb::Tick:
             pendingRounds_ = command.number;
             break;

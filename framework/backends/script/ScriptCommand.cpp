@@ -191,6 +191,10 @@ std::optional<Command> ParseCommand(std::string_view line) {
     } else if (verb == "dump") {
         Expect(tokens, 1, 1, "dump");
         command.verb = Verb::Dump;
+    } else if (verb == "shot") {
+        Expect(tokens, 2, 2, "shot FILE.png");
+        command.verb = Verb::Shot;
+        command.text = text::FromUtf8(tokens[1].text);
     } else if (verb == "sysmenu") {
         Expect(tokens, 2, 2, "sysmenu ID");
         command.verb = Verb::SystemMenu;

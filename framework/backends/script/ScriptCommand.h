@@ -21,13 +21,14 @@ enum class Verb {
     ExpectEnd,
     Dump,
     SystemMenu,
+    Shot,
 };
 
 struct Command {
     Verb verb = Verb::Dump;
     int id = 0;           // control, dialog or system-menu command
     int number = 0;       // row for select, rounds for tick, button for answer
-    std::u16string text;  // type
+    std::u16string text;  // type; the file of shot
     double seconds = 10;  // expect
     std::string source;   // the line as written
 };

@@ -40,6 +40,8 @@ std::u16string Masked(std::u16string_view text) {
     return std::u16string(text.size() - static_cast<std::size_t>(lows), u'*');
 }
 
+}  // namespace
+
 std::string ControlLine(const ControlState& control) {
     std::string line = std::to_string(control.id) + ' ' + KindName(control.kind) + ' ' +
                        (control.enabled ? "enabled" : "disabled");
@@ -81,6 +83,8 @@ std::string ControlLine(const ControlState& control) {
     }
     return line;
 }
+
+namespace {
 
 const char* IconName(BoxIcon icon) {
     switch (icon) {

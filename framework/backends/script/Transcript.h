@@ -15,6 +15,8 @@ std::string Quote(std::u16string_view text);
 std::string DialogOpenLine(const framework::DialogState& dialog);
 std::string DialogEndLine(const framework::DialogState& dialog);
 std::string MessageBoxLine(const framework::MessageBoxWindow& box);
+// `ID KIND enabled|disabled [checked] "TEXT"`, a password edit masked.
+std::string ControlLine(const framework::ControlState& control);
 // `window ID "CAPTION"`, then one line per control in template order.
 std::vector<std::string> DumpLines(const framework::DialogState& dialog);
 
