@@ -1,0 +1,72 @@
+#include "TempBay.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+std::filesystem::path BinDir() {
+    return TAVIK_BIN_DIR;
+}
+
+TempBay::TempBay() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavik-test-XXXXXX");
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    root_ = pattern;
+    bay_ = root_ / "bay";
+    runtime_ = root_ / "run";
+    std::filesystem::create_directory(bay_);
+    std::filesystem::create_directory(runtime_);
+    std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
+    ::setenv("TAVIK_BAY", bay_.c_str(), 1);
+}
+
+TempBay::~TempBay() {
+    ::unsetenv("TAVIK_BAY");
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+ProgramResult TempBay::Bay(std::vector<std::string> args) const {
+    args.insert(args.begin(), {"--bay", bay_.string()});
+    return RunProgram((BinDir() / "tavik-bay").string(), args, {});
+}
+
+int TempBay::NewDrive(int capacityMb) const {
+    std::vector<std::string> args{"new"};
+    if (capacityMb > 0) {
+        args.insert(args.end(), {"--capacity-mb", std::to_string(capacityMb)});
+    }
+    const ProgramResult result = Bay(args);
+    if (result.status != 0) {
+        throw std::runtime_error("tavik-bay new failed: " + result.err);
+    }
+    return std::stoi(result.out);
+}
+
+std::string TempBay::Show(int drive, const std::string& key) const {
+    const ProgramResult result = Bay({"show", std::to_string(drive)});
+    std::istringstream lines(result.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(key + "=", 0) == 0) {
+            return line.substr(key.size() + 1);
+        }
+    }
+    throw std::runtime_error("tavik-bay show has no " + key);
+}
+
+ProgramResult TempBay::Run(const std::string& program, const std::string& script,
+                           const std::vector<std::string>& args, const std::string& lang,
+                           std::vector<std::pair<std::string, std::string>> env) const {
+    const std::filesystem::path scriptFile = root_ / "script.txt";
+    std::ofstream(scriptFile) << script;
+    env.insert(env.begin(), {{"TAVIK_UI", "script"},
+                             {"TAVIK_UI_SCRIPT", scriptFile.string()},
+                             {"TAVIK_BAY", bay_.string()},
+                             {"XDG_RUNTIME_DIR", runtime_.string()},
+                             {"LANG", lang}});
+    return RunProgram((BinDir() / program).string(), args, env);
+}
