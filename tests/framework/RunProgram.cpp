@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,8 +61,14 @@ ProgramResult RunProgram(const std::string& path, const std::vector<std::string>
 
     std::vector<std::string> envStrings;
     for (char** e = environ; *e != nullptr; ++e) {
-        if (!Cleared(*e)) {
-            envStrings.emplace_back(*e);
+        // A variable given in env takes the place of the inherited one: getenv would find
+        // the first of two.
+        const std::string entry = *e;
+        const bool given = std::any_of(env.begin(), env.end(), [&](const auto& variable) {
+            return entry.starts_with(variable.first + "=");
+        });
+        if (!Cleared(entry) && !given) {
+            envStrings.push_back(entry);
         }
     }
     for (const auto& [name, value] : env) {

@@ -33,6 +33,18 @@ struct Case {
 
 const std::string kOpen = "dialog open 9000 \"Test dialog 1\"\n";
 const std::string kDemo = "framework_script_demo";
+const std::vector<std::pair<std::string, std::string>> kNoDisplay{{"DISPLAY", ""},
+                                                                  {"WAYLAND_DISPLAY", ""}};
+const std::vector<std::pair<std::string, std::string>> kWxNoDisplay{
+    {"TAVIK_UI", "wx"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+#ifdef TAVIK_WX_BUILT
+const std::string kNoWindows =
+    kDemo +
+    ": no display to show windows on (DISPLAY is not set); TAVIK_UI=script runs "
+    "without one\n";
+#else
+const std::string kNoWindows = kDemo + ": no display backend built; set TAVIK_UI=script\n";
+#endif
 
 }  // namespace
 
@@ -96,20 +108,8 @@ TEST(ScriptProgram, TranscriptsAndExitStatus) {
          2,
          "",
          "error: cannot read the script /nonexistent/x\n"},
-        {"no backend chosen",
-         {},
-         {},
-         {},
-         1,
-         "",
-         kDemo + ": no display backend built; set TAVIK_UI=script\n"},
-        {"wx not built",
-         {{"TAVIK_UI", "wx"}},
-         {},
-         {},
-         1,
-         "",
-         kDemo + ": no display backend built; set TAVIK_UI=script\n"},
+        {"no backend chosen", kNoDisplay, {}, {}, 1, "", kNoWindows},
+        {"wx without a display", kWxNoDisplay, {}, {}, 1, "", kNoWindows},
         {"unknown backend",
          {{"TAVIK_UI", "curses"}},
          {},
