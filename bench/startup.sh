@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up benchmark: TavikApp starting to its first dialog and closing, against a minimal
 # wxWidgets program that opens one dialog, both on the same private Xvfb display.
-#   bench/startup.sh [--runs N] [--build DIR] [--app PROGRAM]
+#   bench/startup.sh [--runs N] [--build DIR] [--app PROGRAM] [--script FILE]
+# The program under test closes its first window with the script command `close` once it
+# is painted (TAVIK_UI_SCRIPT), as the baseline closes its dialog once painted.
 # Goals: at most 1.3 times the baseline's mean time and 1.2 times its peak memory.
 # Exit status 0 when both are met, 3 when one is missed, 2 when the benchmark cannot run.
 set -euo pipefail
@@ -10,12 +12,14 @@ cd "$(dirname "$0")/.."
 runs=30
 build=build
 app=
+script=
 while (($#)); do
     case "$1" in
     --runs) runs=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
     --app) app=$2; shift 2 ;;
-    *) echo "usage: bench/startup.sh [--runs N] [--build DIR] [--app PROGRAM]" >&2; exit 2 ;;
+    --script) script=$(realpath "$2"); shift 2 ;;
+    *) echo "usage: bench/startup.sh [--runs N] [--build DIR] [--app PROGRAM] [--script FILE]" >&2; exit 2 ;;
     esac
 done
 build=$(realpath "$build")
@@ -30,29 +34,48 @@ done
 
 if [ -z "${DISPLAY:-}" ] || [ -z "${TAVIK_BENCH_DISPLAY:-}" ]; then
     export TAVIK_BENCH_DISPLAY=1
-    exec bash scripts/with-xvfb.sh bash "$0" --runs "$runs" --build "$build" --app "$app"
+    exec bash scripts/with-xvfb.sh bash "$0" --runs "$runs" --build "$build" --app "$app" \
+        ${script:+--script "$script"}
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavik-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # A bay of its own with one new drive: TavikApp's first dialog is then the settings of
-# that drive. The wx backend closes its first window once painted, as the baseline does.
-export TAVIK_BAY=$work/bay XDG_RUNTIME_DIR=$work/run TAVIK_WX_CLOSE_AFTER_PAINT=1
+# that drive.
+export TAVIK_BAY=$work/bay XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 if [ -x "$build/bin/tavik-bay" ]; then
     "$build/bin/tavik-bay" new >/dev/null
 fi
+if [ -z "$script" ]; then
+    script=$work/close.script
+    echo close >"$script"
+fi
+export TAVIK_UI=wx TAVIK_UI_SCRIPT=$script
+
+# One run of each first: both must show their window and end without a failure (an exit
+# status of 1 to 3 is no display, a refused script command or a failure of the program).
+for program in "$baseline" "$app"; do
+    status=0
+    "$program" >"$work/out" 2>&1 || status=$?
+    if ((status >= 1 && status <= 3 || status >= 128)); then
+        echo "startup.sh: $program ended with status $status:" >&2
+        cat "$work/out" >&2
+        exit 2
+    fi
+done
 
 echo "== time (hyperfine, $runs runs each) =="
-hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/time.csv" \
+# -i: the program under test may end with its own status (the dialog's result).
+hyperfine -N -i --warmup 3 --runs "$runs" --export-csv "$work/time.csv" \
     --command-name baseline "$baseline" --command-name TavikApp "$app"
 
 # Peak resident memory in KiB, the median of the runs.
 peak_memory() {
     for ((i = 0; i < runs; i++)); do
-        /usr/bin/time -f %M -o "$work/rss" "$1" >/dev/null
-        cat "$work/rss"
+        /usr/bin/time -f %M -o "$work/rss" "$1" >/dev/null 2>&1 || true
+        tail -n 1 "$work/rss"
     done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 base_rss=$(peak_memory "$baseline")
