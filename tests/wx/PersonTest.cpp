@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "WxSession.h"
 #include "framework/MessageBox.h"
 #include "framework/Ui.h"
+#include "framework/WaitCursor.h"
 #include "framework/backends/wx/testing/Probe.h"
 
 namespace {
@@ -138,6 +140,37 @@ TEST_F(Person, MessageBoxInBothLanguages) {
             AfxMessageBox(u"Erase the key?\nIt cannot be undone.", MB_YESNO | MB_ICONEXCLAMATION),
             IDNO);
     }
+}
+
+TEST_F(Person, WaitCursorWhileBusy) {
+    CTestDlg dialog;
+    WhenShown([&](Window&) {
+        {
+            CWaitCursor wait;
+            EXPECT_TRUE(probe::Busy());
+        }
+        EXPECT_FALSE(probe::Busy());
+        dialog.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+}
+
+// A failure of the program inside the innermost of two dialogs ends both and reaches the
+// caller of the outer one, as it does with the script backend.
+TEST_F(Person, AFailureEndsEveryWindowAndReachesTheCaller) {
+    CTestDlg dialog;
+    bool nestedShown = false;
+    WhenShown([&](Window& window) {
+        WhenShown([&](Window&) {
+            nestedShown = true;
+            throw std::runtime_error("the program failed");
+        });
+        probe::Activate(Backend(), window);
+        probe::Click(Backend(), window, kNested);
+    });
+    EXPECT_THROW(dialog.DoModal(), std::runtime_error);
+    EXPECT_TRUE(nestedShown);
+    EXPECT_EQ(tavik::framework::Ui::Current().Windows().size(), 0u);
 }
 
 }  // namespace

@@ -154,6 +154,10 @@ void Click(const WxBackend& backend, const framework::Window& window, int id) {
     }
 }
 
+bool Busy() {
+    return wxIsBusy();
+}
+
 void Settle(std::chrono::milliseconds time) {
     const auto until = std::chrono::steady_clock::now() + time;
     while (std::chrono::steady_clock::now() < until) {

@@ -66,6 +66,8 @@ enum class Key { Tab, Enter, Escape };
 void Press(Key key);
 // A left click at the middle of control id.
 void Click(const WxBackend& backend, const framework::Window& window, int id);
+// The wait cursor is on.
+bool Busy();
 // Lets the events that came so far be handled, for at least that long.
 void Settle(std::chrono::milliseconds time = std::chrono::milliseconds(150));
 
