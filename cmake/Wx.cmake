@@ -1,5 +1,7 @@
 # The wxWidgets toolkit of the real windows. Without it the programs still build and run
 # with the script backend, so a machine without a display stack can build and test.
+# The sanitizer presets keep it on: the real windows pass ASan, UBSan and TSan once the
+# reports from inside GLib, GTK and fontconfig are suppressed (tests/wx/*.supp).
 find_package(wxWidgets 3.2 QUIET COMPONENTS core base)
 option(TAVIK_WX "Build the wxWidgets backend (real windows)" ${wxWidgets_FOUND})
 if(TAVIK_WX AND NOT wxWidgets_FOUND)
