@@ -1,0 +1,1 @@
+#include "MainDialogFixture.h"
