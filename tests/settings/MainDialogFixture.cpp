@@ -83,7 +83,7 @@ void MainDialogTest::SetUpDrive(const DriveSetup& setup) {
     ASSERT_NE(TAVIK_SetIdleLockPeriod(h, setup.idleSeconds), 0u);
 }
 
-MainRun MainDialogTest::Run(const std::string& script, const Hooks& hooks) {
+MainRun MainDialogTest::Run(const std::string& script, const DialogHooks& hooks) {
     MainRun run;
     const DeviceHandle h = Handle();
     run.status = std::make_unique<tavik::DeviceStatus>();

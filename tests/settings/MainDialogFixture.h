@@ -34,12 +34,13 @@ struct MainRun {
     std::unique_ptr<CTavikAppDlg> dialog;
 };
 
+// Code run on the dialog at a line "#! NAME" of a script.
+using DialogHooks = std::map<std::string, std::function<void(CTavikAppDlg&)>>;
+
 // A bay with one drive (number 1, its clock set), English, and a zone nine hours east of
 // UTC.
 class MainDialogTest : public ::testing::Test {
   protected:
-    using Hooks = std::map<std::string, std::function<void(CTavikAppDlg&)>>;
-
     void SetUp() override;
     void TearDown() override;
 
@@ -50,7 +51,7 @@ class MainDialogTest : public ::testing::Test {
 
     // Opens the dialog on the drive's current status and runs script; a line "#! NAME"
     // runs hooks[NAME] on the dialog at that point of the script.
-    MainRun Run(const std::string& script, const Hooks& hooks = {});
+    MainRun Run(const std::string& script, const DialogHooks& hooks = {});
 
     TempBay bay_;
     int drive_ = 0;
