@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "MainDialogFixture.h"
 
 using Refresh = MainDialogTest;
@@ -238,4 +240,16 @@ TEST_F(Refresh, InaccurateClockIsToldOnce) {
               "window 102 \"Main Settings\"\n"
               "1011 list enabled rows=2 \"Disk1|Secure area|100MB\" \"Disk2|Normal area|200MB\"\n"
               "dialog end 102 2\n");
+}
+
+// A big-endian field of the table read as a host integer gives its value, and back.
+TEST(ByteSwap64, TurnsTableFieldsIntoValuesAndBack) {
+    tavik::AreaInfos table;
+    table.SetCapacity(0x0102030405060708);
+    std::uint64_t raw = 0;
+    std::memcpy(&raw, table.data() + tavik::AreaInfos::kCapacityOffset, sizeof raw);
+    EXPECT_EQ(CTavikAppDlg::ByteSwap64(raw), 0x0102030405060708u);
+    const std::uint64_t field = CTavikAppDlg::ByteSwap64(16777216);
+    std::memcpy(table.data() + tavik::AreaInfos::kCapacityOffset, &field, sizeof field);
+    EXPECT_EQ(table.Capacity(), 16777216u);
 }
