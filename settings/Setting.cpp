@@ -21,6 +21,8 @@ namespace {
 // The platform's names for the program, the device library and the restart program.
 constexpr std::u16string_view kToolFiles[] = {u"TavikApp", u"libTAVIKctrl.so", u"TavikRestart"};
 constexpr int kDriveLetters = 26;
+// Sent by the worker as its last act.
+constexpr UINT WM_SETTING_FINISHED = WM_APP + 1;
 
 }  // namespace
 
@@ -38,7 +40,10 @@ void CSetting::DoDataExchange(CDataExchange* pDX) {
 }
 
 const MessageMap& CSetting::GetMessageMap() const {
-    static const MessageMap map = MessageMapBuilder<CSetting>().OnTimer(&CSetting::OnTimer).Build();
+    static const MessageMap map = MessageMapBuilder<CSetting>()
+                                      .OnTimer(&CSetting::OnTimer)
+                                      .OnMessage(WM_SETTING_FINISHED, &CSetting::OnSettingFinished)
+                                      .Build();
     return map;
 }
 
@@ -66,11 +71,19 @@ void CSetting::OnTimer(UINT_PTR nIDEvent) {
     CDialog::OnTimer(nIDEvent);
 }
 
+// Ends the dialog at once rather than a second later on the timer. It runs on the
+// user-interface thread while the worker waits, so the dialog is still there.
+LRESULT CSetting::OnSettingFinished(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    m_bBusy.store(false);
+    EndDialog(IDOK);
+    return 0;
+}
+
 UINT CSetting::SettingThreadProc(void* pParam) {
     auto* dialog = static_cast<CSetting*>(pParam);
     dialog->RunSetting();
-    // The last touch of the dialog: once the timer sees it, the dialog may go.
-    dialog->m_bBusy.store(false);
+    // The last touch of the dialog: once it returns, the dialog may be gone.
+    dialog->SendMessage(WM_SETTING_FINISHED);
     return 0;
 }
 

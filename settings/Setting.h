@@ -11,8 +11,8 @@
 class CTavikAppDlg;
 
 // "Setting": blinks "Now Setting" while a worker waits for the drive to re-attach after
-// a first setup and copies the tool onto its reserved area. It ends by itself, on the
-// first timer tick after the worker has finished; a person cannot close it.
+// a first setup and copies the tool onto its reserved area. It ends by itself as soon as
+// the worker has finished; a person cannot close it.
 class CSetting : public CDialog {
   public:
     static constexpr UINT IDD = 140;
@@ -52,6 +52,7 @@ class CSetting : public CDialog {
 
   private:
     void OnTimer(UINT_PTR nIDEvent);
+    LRESULT OnSettingFinished(WPARAM wParam, LPARAM lParam);
     bool WaitForDetach();
     // The handle of the drive with the identity the setup started with; 0 when absent.
     DeviceHandle FindSameDrive();

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +10,8 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <sstream>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "settings/Setting.h"
 #include "settings/TavikAppDlg.h"
 #include "system/DriveLetters.h"
+#include "text/Utf.h"
 
 namespace {
 
@@ -51,6 +53,26 @@ std::optional<fs::path> ReservedFolder(DeviceHandle handle) {
     }
     return std::nullopt;
 }
+
+// The script backend, also noting every text that the progress line showed.
+class LineWatch : public tavik::ui::ScriptBackend {
+  public:
+    LineWatch(std::istream& in, std::ostream& out, std::ostream& err)
+        : ScriptBackend(in, out, err, OnError::Throw) {}
+    void ControlChanged(tavik::framework::DialogState& dialog, int index) override {
+        const tavik::framework::ControlState& control =
+            dialog.controls[static_cast<std::size_t>(index)];
+        if (control.id == 1043) {
+            lines.push_back(tavik::text::ToUtf8(control.text));
+        }
+    }
+    std::vector<std::string> lines;
+};
+
+struct SettingRun {
+    std::string out;
+    std::vector<std::string> lines;  // the texts of the progress line, in order
+};
 
 // Emulated drives set up by library calls as a first setup leaves them, a main dialog
 // (never run) that lends its status and handle, and the progress dialog run in this
@@ -101,12 +123,18 @@ class Setting : public ::testing::Test {
         main_ = std::make_unique<CTavikAppDlg>(&status_, handle);
     }
 
-    ScriptRun RunSetting(const std::string& script, int attempts = 20) {
+    SettingRun RunSetting(const std::string& script, int attempts = 20) {
         CSetting dialog(main_.get(), handle_);
         dialog.m_nPollAttempts = attempts;
         dialog.m_nPollIntervalMs = 50;
         dialog.m_strSourceFolder = source_.u16string() + u"/";
-        return RunScript(script, [&] { return dialog.DoModal(); });
+        std::istringstream in(script);
+        std::ostringstream out;
+        std::ostringstream err;
+        LineWatch watch(in, out, err);
+        RunScript(
+            script, [&] { return dialog.DoModal(); }, &watch);
+        return {out.str(), watch.lines};
     }
 
     // Every file named like one of the tool's anywhere in the bay.
@@ -129,7 +157,7 @@ class Setting : public ::testing::Test {
     std::unique_ptr<CTavikAppDlg> main_;
 };
 
-constexpr const char* kAnswerAndEnd = "expect msgbox 20\nanswer ok\ndump\nexpect end 140 5\n";
+constexpr const char* kAnswerAndEnd = "expect msgbox 20\nanswer ok\nexpect end 140 5\n";
 
 // Another drive carries a tool area with lower letters; the old copy on ours is replaced.
 // Meanwhile a clock tick keeps calling the library on the old handle, as the main dialog's
@@ -145,11 +173,10 @@ TEST_F(Setting, CopiesTheToolOntoTheSameDrivesReservedAreaOnly) {
     Choose(ours);
     TAVIK_ReconnectDevice(ours);
 
-    std::atomic<bool> stop{false};
     std::mutex mutex;
     std::set<std::uint32_t> failures;
-    auto tick = [&](bool fresh) {
-        while (!stop.load()) {
+    auto tick = [&](const std::stop_token& stop, bool fresh) {
+        while (!stop.stop_requested()) {
             DeviceHandle handle = ours;
             if (fresh) {
                 handle = TAVIK_SearchDevices() == 2 ? TAVIK_GetDeviceHandle(1) : 0;
@@ -164,20 +191,19 @@ TEST_F(Setting, CopiesTheToolOntoTheSameDrivesReservedAreaOnly) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     };
-    std::thread clock(tick, false);
-    std::thread reader(tick, true);
-    const ScriptRun run = RunSetting(kAnswerAndEnd);
-    stop.store(true);
-    clock.join();
-    reader.join();
+    SettingRun run;
+    {
+        const std::jthread clock(tick, false);
+        const std::jthread reader(tick, true);
+        run = RunSetting(kAnswerAndEnd);
+    }
 
-    EXPECT_EQ(Only(run.out, {1043}),
+    EXPECT_EQ(run.out,
               "dialog open 140 \"Setting\"\n"
               "msgbox information ok \"Re-connect USB cable after once unplug for more than 10 "
               "seconds.\"\n"
-              "window 140 \"Setting\"\n"
-              "1043 static enabled \"Setting Complete\"\n"
               "dialog end 140 1\n");
+    EXPECT_EQ(run.lines.back(), "Setting Complete");
     for (const std::string& name : kToolFiles) {
         EXPECT_EQ(ReadFile(*reserved / name), "new " + name);
         EXPECT_FALSE(fs::exists(*other / name)) << name;
@@ -191,7 +217,7 @@ TEST_F(Setting, CopiesTheToolOntoTheSameDrivesReservedAreaOnly) {
 TEST_F(Setting, BlinksAndCannotBeEndedByAPersonWhileTheWorkerRuns) {
     bay_.NewDrive(1024);
     Choose(SetUpDrive(0, true));  // no re-attach is asked for: the drive never leaves
-    const ScriptRun run = RunSetting(
+    const SettingRun run = RunSetting(
         "dump\ntick\ndump\ntick\ndump\ntick\ndump\nkey escape\nkey enter\n"
         "expect msgbox 20\nanswer ok\nexpect end 140 5\n",
         60);
@@ -210,11 +236,10 @@ TEST_F(Setting, ADriveBackWithoutItsReservedAreaGetsNothing) {
     bay_.NewDrive(1024);
     Choose(SetUpDrive(0, false));
     TAVIK_ReconnectDevice(handle_);
-    const ScriptRun run = RunSetting(kAnswerAndEnd);
-    EXPECT_EQ(Only(run.out, {}),
+    const SettingRun run = RunSetting(kAnswerAndEnd);
+    EXPECT_EQ(run.out,
               "dialog open 140 \"Setting\"\n"
               "msgbox error ok \"Reserved area drive name not found.\"\n"
-              "window 140 \"Setting\"\n"
               "dialog end 140 1\n");
     EXPECT_TRUE(ToolFilesInBay().empty());
 }
@@ -225,13 +250,12 @@ TEST_F(Setting, ADriveThatNeverReturnsIsNotFound) {
     ::setenv("TAVIK_RECONNECT_MS", "5000", 1);
     TAVIK_ReconnectDevice(handle_);
     ASSERT_EQ(bay_.Bay({"unplug", "1"}).status, 0);
-    const ScriptRun run = RunSetting(kAnswerAndEnd, 10);
-    EXPECT_EQ(Only(run.out, {1043}),
+    const SettingRun run = RunSetting(kAnswerAndEnd, 10);
+    EXPECT_EQ(run.out,
               "dialog open 140 \"Setting\"\n"
               "msgbox error ok \"Not found Tavik Drive\"\n"
-              "window 140 \"Setting\"\n"
-              "1043 static enabled \"Not found Tavik Drive\"\n"
               "dialog end 140 1\n");
+    EXPECT_EQ(run.lines.back(), "Not found Tavik Drive");
     EXPECT_TRUE(ToolFilesInBay().empty());
 }
 
@@ -243,13 +267,12 @@ TEST_F(Setting, AMissingSourceFileStopsTheCopyAfterTheFilesBeforeIt) {
     ASSERT_TRUE(reserved);
     Choose(handle);
     TAVIK_ReconnectDevice(handle);
-    const ScriptRun run = RunSetting(kAnswerAndEnd);
-    EXPECT_EQ(Only(run.out, {}),
+    const SettingRun run = RunSetting(kAnswerAndEnd);
+    EXPECT_EQ(run.out,
               "dialog open 140 \"Setting\"\n"
               "msgbox error ok \"Filecopy error:2\\nsrc:" +
                   (source_ / "TavikRestart").string() +
                   "\\ndst:F:\\\\TavikRestart\"\n"
-                  "window 140 \"Setting\"\n"
                   "dialog end 140 1\n");
     EXPECT_EQ(ReadFile(*reserved / "TavikApp"), "new TavikApp");
     EXPECT_EQ(ReadFile(*reserved / "libTAVIKctrl.so"), "new libTAVIKctrl.so");
