@@ -1,5 +1,3 @@
-#include <ctime>
-
 #include "app/Messages.h"
 #include "app/StartUp.h"
 #include "app/UnlockedPrompts.h"
@@ -35,14 +33,11 @@ void ActOnUnlockedPrompt(StartUpRun& run, int choice) {
 
 // The drive keeps UTC, whatever the PC's zone.
 tavik::ClockRecord PcClockRecord() {
-    const std::time_t now = tavik::CurrentTime();
-    std::tm utc{};
-    ::gmtime_r(&now, &utc);
+    const tavik::CalendarTime utc = tavik::UtcCalendar(tavik::CurrentTime());
     tavik::ClockRecord clock;
-    clock.Set(static_cast<std::uint16_t>(utc.tm_year + 1900),
-              static_cast<std::uint8_t>(utc.tm_mon + 1), static_cast<std::uint8_t>(utc.tm_mday),
-              static_cast<std::uint8_t>(utc.tm_hour), static_cast<std::uint8_t>(utc.tm_min),
-              static_cast<std::uint8_t>(utc.tm_sec));
+    clock.Set(static_cast<std::uint16_t>(utc.year), static_cast<std::uint8_t>(utc.month),
+              static_cast<std::uint8_t>(utc.day), static_cast<std::uint8_t>(utc.hour),
+              static_cast<std::uint8_t>(utc.minute), static_cast<std::uint8_t>(utc.second));
     return clock;
 }
 
