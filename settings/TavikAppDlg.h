@@ -7,8 +7,14 @@
 #include "device/TAVIKctrl.h"
 #include "framework/Dialog.h"
 
+// Posted by OnInitDialog so that the drive is read once the dialog is on screen.
+inline constexpr UINT WM_FILL_DRIVE_LIST = 0x0501;
+
 // The "Main Settings" dialog of one drive: its settings model is shared with the area,
-// progress and apply code of this folder.
+// progress and apply code of this folder. Each job lives in a file of its own:
+// DriveStatusRefresh.cpp (drive list, area list, starting states, hint byte),
+// OptionRules.cpp (option handlers and the OK rule), OptionDialogs.cpp (password and key
+// dialogs), Clocks.cpp (the two clocks and "Set Time").
 class CTavikAppDlg : public CDialog {
   public:
     static constexpr UINT IDD = 102;
@@ -17,6 +23,19 @@ class CTavikAppDlg : public CDialog {
     // written here.
     CTavikAppDlg(const tavik::DeviceStatus* pDeviceStatus, DeviceHandle hDevice);
     ~CTavikAppDlg() override;
+
+    // Lists the areas of m_areaInfos and sets the option controls from them; the first
+    // call also reads the drive's area table and time status. bAddedSecureArea: the area
+    // dialog has just put a secure area into a table that had none.
+    void RefreshDriveStatus(bool bAddedSecureArea);
+    // The hint byte of the drive into check box 1058, and back.
+    void LoadShowRemainingHint();
+    void SaveShowRemainingHint();
+    // Enables OK exactly when the settings are complete for the current mode.
+    void UpdateOkButton();
+    // Reverses the order of the eight bytes: a big-endian field of the area table read as
+    // a host integer gives its value, and a value gives the field's bytes.
+    static std::uint64_t ByteSwap64(std::uint64_t value);
 
     // The settings model.
     const tavik::DeviceStatus* m_pDeviceStatus;
@@ -45,6 +64,64 @@ class CTavikAppDlg : public CDialog {
     std::int32_t m_nEraseMinutes = 0;
     std::int32_t m_nIdleLockSeconds = 0;
 
+    // The controls, bound by DoDataExchange.
+    CComboBox m_cmbDrive;
+    CButton m_btnClearAll;
+    CListCtrl m_lstAreas;
+    CStatic m_stcTotal;
+    CButton m_btnPasswordSettings;
+    CButton m_rdoAutoKey;
+    CButton m_rdoManualKey;
+    CButton m_btnEncryptionKey;
+    CButton m_btnOK;
+    CButton m_btnAreaSettings;
+    CStatic m_stcPcTime;
+    CStatic m_stcDeviceTime;
+    CButton m_chkAutoClear;
+    CEdit m_edtErasePeriod;
+    CButton m_chkAutoLogOff;
+    CEdit m_edtIdleMinutes;
+    CButton m_rdoDays;
+    CButton m_rdoMinutes;
+    CStatic m_stcFree;
+    CButton m_chkShowRemaining;
+    CButton m_btnEraseKey;
+
   protected:
+    void DoDataExchange(CDataExchange* pDX) override;
     bool OnInitDialog() override;
+    const MessageMap& GetMessageMap() const override;
+
+  private:
+    // TavikAppDlg.cpp
+    void OnSysCommand(UINT nID, LPARAM lParam);
+
+    // DriveStatusRefresh.cpp
+    LRESULT OnFillDriveList(WPARAM wParam, LPARAM lParam);
+    void OnCbnSelchangeDrive();
+    bool ReadDrive(tavik::TimeStatus& timeStatus);
+    void ListAreas();
+    void SetOptionsForSecureArea(bool bAddedSecureArea, const tavik::TimeStatus& timeStatus);
+    void ResetOptions();
+
+    // OptionRules.cpp
+    void OnBnClickedAutoClear();
+    void OnBnClickedDays();
+    void OnBnClickedMinutes();
+    void OnEnChangeErasePeriod();
+    void OnBnClickedAutoLogOff();
+    void OnEnChangeIdleMinutes();
+    void OnBnClickedAutoKey();
+    void OnBnClickedManualKey();
+    void OnBnClickedShowRemaining();
+    bool ErasePeriodValid() const;
+    bool IdleLockValid() const;
+
+    // OptionDialogs.cpp
+    void OnBnClickedPasswordSettings();
+    void OnBnClickedEncryptionKey();
+
+    // Clocks.cpp
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnBnClickedSetTime();
 };

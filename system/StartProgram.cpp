@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "device/emulator/Bay.h"
 #include "system/PathText.h"
 
 extern char** environ;
@@ -79,6 +81,12 @@ std::vector<std::string> Arguments(const std::string& first,
     return argv;
 }
 
+void AddVariable(std::vector<std::string>& env, const char* name) {
+    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') {
+        env.push_back(std::string(name) + '=' + value);
+    }
+}
+
 }  // namespace
 
 bool StartProgram(std::u16string_view path, const std::vector<std::u16string>& args) {
@@ -100,7 +108,34 @@ bool StartElevated(std::u16string_view path, const std::vector<std::u16string>& 
     return detail::StartElevatedWith(detail::kPkexec, path, args);
 }
 
+bool IsElevated() {
+    return geteuid() == 0;
+}
+
 namespace detail {
+
+std::vector<std::string> ElevatedEnvironment() {
+    std::vector<std::string> env;
+    AddVariable(env, "DISPLAY");
+    if (std::getenv("XAUTHORITY") != nullptr) {
+        AddVariable(env, "XAUTHORITY");
+    } else if (const char* home = std::getenv("HOME"); home != nullptr) {
+        // X clients fall back to the home folder's cookie, and root's home is another.
+        const fs::path cookie = fs::path(home) / ".Xauthority";
+        std::error_code ec;
+        if (fs::is_regular_file(cookie, ec)) {
+            env.push_back("XAUTHORITY=" + cookie.string());
+        }
+    }
+    std::error_code ec;
+    const fs::path bay = fs::absolute(DefaultBayRoot(), ec);
+    if (!ec) {
+        env.push_back("TAVIK_BAY=" + bay.string());
+    }
+    AddVariable(env, "TAVIK_UI");
+    AddVariable(env, "TAVIK_RECONNECT_MS");
+    return env;
+}
 
 bool StartElevatedWith(const fs::path& launcher, std::u16string_view path,
                        const std::vector<std::u16string>& args) {
@@ -113,11 +148,16 @@ bool StartElevatedWith(const fs::path& launcher, std::u16string_view path,
     // pkexec wants an absolute path; it also takes the working folder out of the picture.
     std::error_code ec;
     const fs::path target = fs::weakly_canonical(fs::absolute(ToPath(path)), ec);
-    if (ec) {
+    // env would take a program path holding '=' for one more variable.
+    if (ec || target.native().find('=') != std::string::npos) {
         return false;
     }
     std::vector<std::string> argv = Arguments(launcher.native(), args);
-    argv.insert(argv.begin() + 1, target.native());
+    std::vector<std::string> prefix{kEnv.native()};
+    const std::vector<std::string> env = ElevatedEnvironment();
+    prefix.insert(prefix.end(), env.begin(), env.end());
+    prefix.push_back(target.native());
+    argv.insert(argv.begin() + 1, prefix.begin(), prefix.end());
     const std::optional<pid_t> pid = Spawn(launcher, argv);
     if (!pid) {
         return false;

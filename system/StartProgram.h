@@ -17,11 +17,23 @@ bool StartProgram(std::u16string_view path, const std::vector<std::u16string>& a
 // its own place, so this returns only when the target has ended; it suits a launcher
 // that ends at once, such as TavikRestart. False when pkexec is missing, the user
 // refuses, or the target fails.
+// pkexec clears the environment, so the target is started through /usr/bin/env with the
+// few variables it needs to reach the user's display and drives (see
+// detail::ElevatedEnvironment); nothing else of the caller's environment passes.
 bool StartElevated(std::u16string_view path, const std::vector<std::u16string>& args);
+
+// Whether this process runs as root.
+bool IsElevated();
 
 namespace detail {
 
 inline const std::filesystem::path kPkexec = "/usr/bin/pkexec";
+inline const std::filesystem::path kEnv = "/usr/bin/env";
+
+// NAME=VALUE for the elevated program: the X display and its cookie, the bay of drives
+// (always, so that root does not look in its own home), the user-interface backend and
+// the drive's reconnect delay; only those that are set.
+std::vector<std::string> ElevatedEnvironment();
 
 // StartElevated with the elevating program given, so tests can stand in for pkexec.
 bool StartElevatedWith(const std::filesystem::path& launcher, std::u16string_view path,

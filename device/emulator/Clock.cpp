@@ -9,6 +9,8 @@ std::int64_t WallMillis() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+namespace bay_clock {
+
 CalendarTime UtcCalendar(std::int64_t seconds) {
     using namespace std::chrono;
     const sys_seconds instant{std::chrono::seconds{seconds}};
@@ -34,4 +36,5 @@ std::optional<std::int64_t> UtcSeconds(const CalendarTime& time) {
            static_cast<std::int64_t>(time.hour) * 3600 + time.minute * 60 + time.second;
 }
 
+}  // namespace bay_clock
 }  // namespace tavik

@@ -8,6 +8,9 @@ namespace tavik {
 
 std::int64_t WallMillis();
 
+// Apart from system/TimeConversion.h, whose calendar the programs link beside this one.
+namespace bay_clock {
+
 struct CalendarTime {
     int year = 1970;
     unsigned month = 1;
@@ -21,5 +24,11 @@ struct CalendarTime {
 // fields that name no real instant (month 13, 31 April, hour 24, ...).
 CalendarTime UtcCalendar(std::int64_t seconds);
 std::optional<std::int64_t> UtcSeconds(const CalendarTime& time);
+
+}  // namespace bay_clock
+
+using bay_clock::CalendarTime;
+using bay_clock::UtcCalendar;
+using bay_clock::UtcSeconds;
 
 }  // namespace tavik

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -138,22 +140,34 @@ TEST_F(StartProgram, ElevatedStartAsRootStartsDirectlyWithoutWaiting) {
 class ElevatedStart : public StartProgram {
   protected:
     int Elevate(const std::string& launcher, const std::string& target,
-                std::vector<std::string> args, const std::string& cwd = {}) {
+                std::vector<std::string> args, const std::string& cwd = {},
+                std::map<std::string, std::optional<std::string>> env = {}) {
         std::vector<std::string> argv = {ProbePath(), "elevate", "65534", launcher, target};
         argv.insert(argv.end(), args.begin(), args.end());
-        return RunToEnd({argv, {}, cwd});
+        return RunToEnd({argv, env, cwd});
     }
 };
 
-TEST_F(ElevatedStart, GoesThroughTheLauncherWithTheAbsoluteTarget) {
+// pkexec clears the environment: only what reaches the display and the drives is passed.
+TEST_F(ElevatedStart, GoesThroughTheLauncherWithTheAbsoluteTargetAndTheUsersDisplay) {
     const std::string launcher = Script("pkexec", kAccept);
     const std::string target = Script("record.sh", kRecord);
     const std::string out = (m_dir / "out").string();
+    const std::string bay = (m_dir / "bay").string();
 
-    EXPECT_EQ(Elevate(launcher, "./record.sh", {out, "/admin", "two words"}, m_dir.path()), 0);
+    EXPECT_EQ(Elevate(launcher, "./record.sh", {out, "/admin", "two words"}, m_dir.path(),
+                      {{"DISPLAY", ":7"},
+                       {"XAUTHORITY", "/home/someone/.Xauthority"},
+                       {"TAVIK_BAY", bay},
+                       {"TAVIK_UI", "script"},
+                       {"TAVIK_RECONNECT_MS", std::nullopt},
+                       {"SOME_SECRET", "not for root"}}),
+              0);
     EXPECT_EQ(ReadFile(out), "/admin\ntwo words\n");
     EXPECT_EQ(Lines(ReadFile(m_dir / "launcher.log")),
-              (std::vector<std::string>{target, out, "/admin", "two words"}));
+              (std::vector<std::string>{"/usr/bin/env", "DISPLAY=:7",
+                                        "XAUTHORITY=/home/someone/.Xauthority", "TAVIK_BAY=" + bay,
+                                        "TAVIK_UI=script", target, out, "/admin", "two words"}));
 }
 
 TEST_F(ElevatedStart, FailsVisiblyWhenTheStartDoesNotHappen) {
@@ -168,6 +182,8 @@ TEST_F(ElevatedStart, FailsVisiblyWhenTheStartDoesNotHappen) {
         {"no launcher", (m_dir / "no-pkexec").string(), record},
         {"target fails", Script("pkexec", kAccept), Script("fail.sh", kFail)},
         {"target missing", Script("pkexec", kAccept), (m_dir / "missing").string()},
+        // env would read the path as one more variable
+        {"target path with =", Script("pkexec", kAccept), Script("a=b.sh", kRecord)},
     };
     for (const Case& c : cases) {
         const std::string out = (m_dir / (std::string(c.name) + ".out")).string();

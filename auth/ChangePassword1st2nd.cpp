@@ -1,0 +1,141 @@
+#include "auth/ChangePassword1st2nd.h"
+
+#include <iterator>
+#include <utility>
+
+#include "auth/DecimalText.h"
+#include "text/Format.h"
+
+namespace {
+
+constexpr UINT kPasswordLimit = 32;
+constexpr UINT kTrialsLimit = 2;
+
+}  // namespace
+
+CChangePassword1st2nd::CChangePassword1st2nd(int nPasswordMode,
+                                             std::u16string strCurrent1stPassword,
+                                             std::u16string strNew1stPassword,
+                                             std::u16string strCurrent2ndPassword,
+                                             std::u16string strNew2ndPassword,
+                                             std::uint8_t n2ndPasswordTrials, CWnd* pParent)
+    : CDialog(IDD, pParent),
+      m_nPasswordMode(nPasswordMode),
+      m_strCurrent1stPassword(std::move(strCurrent1stPassword)),
+      m_strNew1stPassword(strNew1stPassword),
+      m_strNew1stPasswordAgain(std::move(strNew1stPassword)),
+      m_strCurrent2ndPassword(std::move(strCurrent2ndPassword)),
+      m_strNew2ndPassword(strNew2ndPassword),
+      m_strNew2ndPasswordAgain(std::move(strNew2ndPassword)),
+      m_n2ndPasswordTrials(n2ndPasswordTrials) {}
+
+void CChangePassword1st2nd::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, 1062, m_rdoFirstOnly);
+    DDX_Control(pDX, 1063, m_rdoFirstAndSecond);
+    DDX_Control(pDX, 1064, m_edtCurrent1stPassword);
+    DDX_Control(pDX, 1065, m_edtNew1stPassword);
+    DDX_Control(pDX, 1066, m_edtNew1stPasswordAgain);
+    DDX_Control(pDX, 1067, m_edtCurrent2ndPassword);
+    DDX_Control(pDX, 1068, m_edtNew2ndPassword);
+    DDX_Control(pDX, 1069, m_edtNew2ndPasswordAgain);
+    DDX_Control(pDX, 1016, m_edtTrials);
+    DDX_Control(pDX, IDOK, m_btnOK);
+}
+
+const MessageMap& CChangePassword1st2nd::GetMessageMap() const {
+    static const MessageMap map =
+        MessageMapBuilder<CChangePassword1st2nd>()
+            .OnChange(1064, &CChangePassword1st2nd::OnEnChangeCurrent1stPassword)
+            .OnChange(1065, &CChangePassword1st2nd::OnEnChangeNew1stPassword)
+            .OnChange(1066, &CChangePassword1st2nd::OnEnChangeNew1stPasswordAgain)
+            .OnChange(1067, &CChangePassword1st2nd::OnEnChangeCurrent2ndPassword)
+            .OnChange(1068, &CChangePassword1st2nd::OnEnChangeNew2ndPassword)
+            .OnChange(1069, &CChangePassword1st2nd::OnEnChangeNew2ndPasswordAgain)
+            .OnChange(1016, &CChangePassword1st2nd::OnEnChangeTrials)
+            .Build();
+    return map;
+}
+
+bool CChangePassword1st2nd::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_rdoFirstOnly.EnableWindow(false);
+    m_rdoFirstAndSecond.EnableWindow(false);
+
+    // Each text is taken before any edit is filled: filling one runs its handler, which
+    // writes the member of that edit only.
+    const std::u16string texts[] = {m_strCurrent1stPassword,  m_strNew1stPassword,
+                                    m_strNew1stPasswordAgain, m_strCurrent2ndPassword,
+                                    m_strNew2ndPassword,      m_strNew2ndPasswordAgain};
+    CEdit* const edits[] = {&m_edtCurrent1stPassword,  &m_edtNew1stPassword,
+                            &m_edtNew1stPasswordAgain, &m_edtCurrent2ndPassword,
+                            &m_edtNew2ndPassword,      &m_edtNew2ndPasswordAgain};
+    for (std::size_t i = 0; i < std::size(edits); ++i) {
+        edits[i]->SetLimitText(kPasswordLimit);
+        edits[i]->SetWindowText(texts[i]);
+    }
+    m_edtTrials.SetLimitText(kTrialsLimit);
+    if (m_n2ndPasswordTrials != 0) {
+        m_edtTrials.SetWindowText(
+            tavik::text::Format(u"%d", static_cast<std::int32_t>(m_n2ndPasswordTrials)));
+    }
+
+    if (m_nPasswordMode != 0) {
+        m_rdoFirstAndSecond.SetCheck(BST_CHECKED);
+    } else {
+        m_rdoFirstOnly.SetCheck(BST_CHECKED);
+        m_edtCurrent2ndPassword.EnableWindow(false);
+        m_edtNew2ndPassword.EnableWindow(false);
+        m_edtNew2ndPasswordAgain.EnableWindow(false);
+        m_edtTrials.EnableWindow(false);
+    }
+    UpdateOkButton();
+    return true;
+}
+
+void CChangePassword1st2nd::OnEnChangeCurrent1stPassword() {
+    m_strCurrent1stPassword = m_edtCurrent1stPassword.GetWindowText();
+    UpdateOkButton();
+}
+
+void CChangePassword1st2nd::OnEnChangeNew1stPassword() {
+    m_strNew1stPassword = m_edtNew1stPassword.GetWindowText();
+    UpdateOkButton();
+}
+
+void CChangePassword1st2nd::OnEnChangeNew1stPasswordAgain() {
+    m_strNew1stPasswordAgain = m_edtNew1stPasswordAgain.GetWindowText();
+    UpdateOkButton();
+}
+
+void CChangePassword1st2nd::OnEnChangeCurrent2ndPassword() {
+    m_strCurrent2ndPassword = m_edtCurrent2ndPassword.GetWindowText();
+    UpdateOkButton();
+}
+
+void CChangePassword1st2nd::OnEnChangeNew2ndPassword() {
+    m_strNew2ndPassword = m_edtNew2ndPassword.GetWindowText();
+    UpdateOkButton();
+}
+
+void CChangePassword1st2nd::OnEnChangeNew2ndPasswordAgain() {
+    m_strNew2ndPasswordAgain = m_edtNew2ndPasswordAgain.GetWindowText();
+    UpdateOkButton();
+}
+
+void CChangePassword1st2nd::OnEnChangeTrials() {
+    // Only the low byte is kept, so "-1" is 255 and fails the range check below.
+    m_n2ndPasswordTrials = static_cast<std::uint8_t>(ParseDecimal(m_edtTrials.GetWindowText()));
+    UpdateOkButton();
+}
+
+void CChangePassword1st2nd::UpdateOkButton() {
+    const bool two = m_nPasswordMode != 0;
+    const bool currentGiven =
+        !m_strCurrent1stPassword.empty() && (!two || !m_strCurrent2ndPassword.empty());
+    const bool newGiven =
+        !m_strNew1stPassword.empty() && m_strNew1stPasswordAgain == m_strNew1stPassword &&
+        (!two || (!m_strNew2ndPassword.empty() && m_strNew2ndPasswordAgain == m_strNew2ndPassword));
+    const bool trialsGiven = !two || (m_n2ndPasswordTrials >= 1 && m_n2ndPasswordTrials <= 99);
+    m_btnOK.EnableWindow(currentGiven && newGiven && trialsGiven);
+}

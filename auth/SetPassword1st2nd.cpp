@@ -1,0 +1,128 @@
+#include "auth/SetPassword1st2nd.h"
+
+#include <utility>
+
+#include "auth/DecimalText.h"
+#include "text/Format.h"
+
+namespace {
+
+constexpr UINT kPasswordLimit = 32;
+constexpr UINT kTrialsLimit = 2;
+
+}  // namespace
+
+CSetPassword1st2nd::CSetPassword1st2nd(int nPasswordMode, std::u16string str1stPassword,
+                                       std::u16string str2ndPassword,
+                                       std::uint8_t n2ndPasswordTrials, CWnd* pParent)
+    : CDialog(IDD, pParent),
+      m_nPasswordMode(nPasswordMode),
+      m_str1stPassword(str1stPassword),
+      m_str1stPasswordAgain(std::move(str1stPassword)),
+      m_str2ndPassword(str2ndPassword),
+      m_str2ndPasswordAgain(std::move(str2ndPassword)),
+      m_n2ndPasswordTrials(n2ndPasswordTrials) {}
+
+void CSetPassword1st2nd::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, 1062, m_rdoFirstOnly);
+    DDX_Control(pDX, 1063, m_rdoFirstAndSecond);
+    DDX_Control(pDX, 1060, m_edt1stPassword);
+    DDX_Control(pDX, 1061, m_edt1stPasswordAgain);
+    DDX_Control(pDX, 1064, m_edt2ndPassword);
+    DDX_Control(pDX, 1065, m_edt2ndPasswordAgain);
+    DDX_Control(pDX, 1016, m_edtTrials);
+    DDX_Control(pDX, IDOK, m_btnOK);
+}
+
+const MessageMap& CSetPassword1st2nd::GetMessageMap() const {
+    static const MessageMap map =
+        MessageMapBuilder<CSetPassword1st2nd>()
+            .OnClicked(1062, &CSetPassword1st2nd::OnBnClickedFirstOnly)
+            .OnClicked(1063, &CSetPassword1st2nd::OnBnClickedFirstAndSecond)
+            .OnChange(1060, &CSetPassword1st2nd::OnEnChange1stPassword)
+            .OnChange(1061, &CSetPassword1st2nd::OnEnChange1stPasswordAgain)
+            .OnChange(1064, &CSetPassword1st2nd::OnEnChange2ndPassword)
+            .OnChange(1065, &CSetPassword1st2nd::OnEnChange2ndPasswordAgain)
+            .OnChange(1016, &CSetPassword1st2nd::OnEnChangeTrials)
+            .Build();
+    return map;
+}
+
+bool CSetPassword1st2nd::OnInitDialog() {
+    CDialog::OnInitDialog();
+    // Both entries of a pair start with the same text, so a reopened dialog is complete.
+    const std::u16string first = m_str1stPassword;
+    const std::u16string second = m_str2ndPassword;
+    m_edt1stPassword.SetLimitText(kPasswordLimit);
+    m_edt1stPassword.SetWindowText(first);
+    m_edt1stPasswordAgain.SetLimitText(kPasswordLimit);
+    m_edt1stPasswordAgain.SetWindowText(first);
+    m_edt2ndPassword.SetLimitText(kPasswordLimit);
+    m_edt2ndPassword.SetWindowText(second);
+    m_edt2ndPasswordAgain.SetLimitText(kPasswordLimit);
+    m_edt2ndPasswordAgain.SetWindowText(second);
+    m_edtTrials.SetLimitText(kTrialsLimit);
+    if (m_n2ndPasswordTrials != 0) {
+        m_edtTrials.SetWindowText(
+            tavik::text::Format(u"%d", static_cast<std::int32_t>(m_n2ndPasswordTrials)));
+    }
+    UpdateControls();
+    return true;
+}
+
+void CSetPassword1st2nd::OnBnClickedFirstOnly() {
+    if (m_rdoFirstOnly.GetCheck() == BST_CHECKED) {
+        m_nPasswordMode = 0;
+    }
+    UpdateControls();
+}
+
+void CSetPassword1st2nd::OnBnClickedFirstAndSecond() {
+    if (m_rdoFirstAndSecond.GetCheck() == BST_CHECKED) {
+        m_nPasswordMode = 1;
+    }
+    UpdateControls();
+}
+
+void CSetPassword1st2nd::OnEnChange1stPassword() {
+    m_str1stPassword = m_edt1stPassword.GetWindowText();
+    UpdateControls();
+}
+
+void CSetPassword1st2nd::OnEnChange1stPasswordAgain() {
+    m_str1stPasswordAgain = m_edt1stPasswordAgain.GetWindowText();
+    UpdateControls();
+}
+
+void CSetPassword1st2nd::OnEnChange2ndPassword() {
+    m_str2ndPassword = m_edt2ndPassword.GetWindowText();
+    UpdateControls();
+}
+
+void CSetPassword1st2nd::OnEnChange2ndPasswordAgain() {
+    m_str2ndPasswordAgain = m_edt2ndPasswordAgain.GetWindowText();
+    UpdateControls();
+}
+
+void CSetPassword1st2nd::OnEnChangeTrials() {
+    // Only the low byte is kept, so "-1" is 255 and fails the range check below.
+    m_n2ndPasswordTrials = static_cast<std::uint8_t>(ParseDecimal(m_edtTrials.GetWindowText()));
+    UpdateControls();
+}
+
+void CSetPassword1st2nd::UpdateControls() {
+    // The 2nd-password edits keep their texts while disabled.
+    const bool two = m_nPasswordMode != 0;
+    m_rdoFirstAndSecond.SetCheck(two ? BST_CHECKED : BST_UNCHECKED);
+    m_rdoFirstOnly.SetCheck(two ? BST_UNCHECKED : BST_CHECKED);
+    m_edt2ndPassword.EnableWindow(two);
+    m_edt2ndPasswordAgain.EnableWindow(two);
+    m_edtTrials.EnableWindow(two);
+
+    const bool firstGiven = !m_str1stPassword.empty() && m_str1stPasswordAgain == m_str1stPassword;
+    const bool secondGiven = !m_str2ndPassword.empty() &&
+                             m_str2ndPasswordAgain == m_str2ndPassword &&
+                             m_n2ndPasswordTrials >= 1 && m_n2ndPasswordTrials <= 99;
+    m_btnOK.EnableWindow(firstGiven && (!two || secondGiven));
+}

@@ -1,0 +1,23 @@
+#include "restart/RestartDlg.h"
+
+#include <string>
+
+#include "framework/WinApp.h"
+#include "system/OwnPath.h"
+#include "system/StartProgram.h"
+
+CRestartDlg::CRestartDlg() : CDialog(IDD), m_hIcon(AfxGetApp()->LoadIcon(128)) {}
+
+bool CRestartDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetIcon(m_hIcon, true);
+    SetIcon(m_hIcon, false);
+    // Only TavikApp beside this program: an unknown folder must not make it a bare
+    // name that the working folder resolves, since this runs as root.
+    const std::u16string folder = tavik::OwnProgramFolder();
+    if (!folder.empty()) {
+        tavik::StartProgram(folder + u"TavikApp", {u"/admin"});  // not waited on
+    }
+    EndDialog(IDOK);
+    return true;
+}

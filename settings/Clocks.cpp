@@ -1,0 +1,40 @@
+#include "app/Messages.h"
+#include "auth/DeviceTime.h"
+#include "framework/MessageBox.h"
+#include "settings/TavikAppDlg.h"
+#include "system/TimeConversion.h"
+#include "system/TimeFormat.h"
+
+// A failed read is silent: the drive's label keeps its last time and the next tick
+// tries again.
+void CTavikAppDlg::OnTimer(UINT_PTR nIDEvent) {
+    const std::time_t now = tavik::CurrentTime();
+    m_stcPcTime.SetWindowText(tavik::FormatLocalTime(now, u"%Y/%m/%d %H:%M:%S"));
+
+    tavik::TimeStatus timeStatus;
+    if (TAVIK_GetTimeStatus(m_hDevice, timeStatus.data(), tavik::TimeStatus::size(), 0)) {
+        if (timeStatus.ClockInaccurate()) {
+            m_bTimeInaccurate = true;
+        }
+        m_stcDeviceTime.SetWindowText(FormatDeviceTime(timeStatus));
+    }
+    CDialog::OnTimer(nIDEvent);
+}
+
+void CTavikAppDlg::OnBnClickedSetTime() {
+    const tavik::CalendarTime utc = tavik::UtcCalendar(tavik::CurrentTime());
+    tavik::ClockRecord clock;
+    clock.Set(static_cast<std::uint16_t>(utc.year), static_cast<std::uint8_t>(utc.month),
+              static_cast<std::uint8_t>(utc.day), static_cast<std::uint8_t>(utc.hour),
+              static_cast<std::uint8_t>(utc.minute), static_cast<std::uint8_t>(utc.second));
+    if (!TAVIK_SetCurrentTime(m_hDevice, clock.data(), tavik::ClockRecord::size())) {
+        ShowDeviceError(m_hDevice);
+        return;
+    }
+    // The start-up offers the same synchronisation and then ends; so does this dialog once
+    // it has seen the clock inaccurate.
+    if (m_bTimeInaccurate) {
+        AfxMessageBox(302, MB_OK);
+        EndDialog(IDCANCEL);
+    }
+}

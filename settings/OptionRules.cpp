@@ -1,0 +1,132 @@
+#include "auth/DecimalText.h"
+#include "settings/TavikAppDlg.h"
+
+namespace {
+
+constexpr std::int32_t kMostDays = 9999;
+constexpr std::int32_t kMostMinutes = 999;
+constexpr std::int32_t kMostIdleLockSeconds = 59940;
+constexpr UINT kDaysLimit = 4;
+constexpr UINT kMinutesLimit = 3;
+
+bool IsChecked(const CButton& button) {
+    return button.GetCheck() == BST_CHECKED;
+}
+
+}  // namespace
+
+// A period must be at least 1: a pasted "-5" is no period, and as seconds it would wrap
+// to a period of decades.
+bool CTavikAppDlg::ErasePeriodValid() const {
+    if (!IsChecked(m_chkAutoClear)) {
+        return true;
+    }
+    if (m_nEraseDays != 0) {
+        return m_nEraseDays > 0 && m_nEraseDays <= kMostDays;
+    }
+    return m_nEraseMinutes > 0 && m_nEraseMinutes <= kMostMinutes;
+}
+
+bool CTavikAppDlg::IdleLockValid() const {
+    if (!IsChecked(m_chkAutoLogOff)) {
+        return true;
+    }
+    return m_nIdleLockSeconds > 0 && m_nIdleLockSeconds <= kMostIdleLockSeconds;
+}
+
+void CTavikAppDlg::UpdateOkButton() {
+    bool enable = false;
+    if (m_bNewSetup) {
+        enable = m_bAreasEdited && (!m_bSecureArea || m_bPasswordEntered) && ErasePeriodValid() &&
+                 IdleLockValid();
+    } else if (m_bPasswordEntered || m_bErasePeriodChanged || m_bIdleLockChanged ||
+               m_bHintChanged) {
+        enable = (ErasePeriodValid() || !m_bErasePeriodChanged) &&
+                 (IdleLockValid() || !m_bIdleLockChanged);
+    }
+    m_btnOK.EnableWindow(enable);
+}
+
+void CTavikAppDlg::OnBnClickedAutoClear() {
+    m_rdoMinutes.SetCheck(BST_UNCHECKED);
+    m_bErasePeriodChanged = true;
+    m_edtErasePeriod.EnableWindow(false);
+    m_edtErasePeriod.SetWindowText(u"");
+    m_nEraseMinutes = 0;
+    m_nEraseDays = 0;
+    if (IsChecked(m_chkAutoClear)) {
+        m_rdoDays.SetCheck(BST_CHECKED);
+        m_edtErasePeriod.SetLimitText(kDaysLimit);
+        m_bErasePeriodChanged = true;
+        m_nEraseMinutes = 0;
+        m_edtErasePeriod.SetWindowText(u"");
+        m_edtErasePeriod.EnableWindow(true);
+        m_rdoDays.EnableWindow(true);
+        m_rdoMinutes.EnableWindow(true);
+    } else {
+        m_rdoDays.SetCheck(BST_UNCHECKED);
+        m_rdoDays.EnableWindow(false);
+        m_rdoMinutes.EnableWindow(false);
+    }
+    UpdateOkButton();
+}
+
+void CTavikAppDlg::OnBnClickedDays() {
+    m_edtErasePeriod.SetLimitText(kDaysLimit);
+    m_bErasePeriodChanged = true;
+    m_nEraseMinutes = 0;
+    m_edtErasePeriod.SetWindowText(u"");
+    m_edtErasePeriod.EnableWindow(true);
+}
+
+void CTavikAppDlg::OnBnClickedMinutes() {
+    m_edtErasePeriod.SetLimitText(kMinutesLimit);
+    m_bErasePeriodChanged = true;
+    m_nEraseDays = 0;
+    m_edtErasePeriod.SetWindowText(u"");
+    m_edtErasePeriod.EnableWindow(true);
+}
+
+void CTavikAppDlg::OnEnChangeErasePeriod() {
+    m_bErasePeriodChanged = true;
+    const std::int32_t value = ParseDecimal(m_edtErasePeriod.GetWindowText());
+    if (IsChecked(m_rdoDays)) {
+        m_nEraseDays = value;
+    } else {
+        m_nEraseMinutes = value;
+    }
+    UpdateOkButton();
+}
+
+void CTavikAppDlg::OnBnClickedAutoLogOff() {
+    m_bIdleLockChanged = true;
+    if (IsChecked(m_chkAutoLogOff)) {
+        m_edtIdleMinutes.EnableWindow(true);
+    } else {
+        m_nIdleLockSeconds = 0;
+        m_edtIdleMinutes.SetWindowText(u"");
+        m_edtIdleMinutes.EnableWindow(false);
+    }
+    UpdateOkButton();
+}
+
+void CTavikAppDlg::OnEnChangeIdleMinutes() {
+    m_bIdleLockChanged = true;
+    m_nIdleLockSeconds = ParseDecimal(m_edtIdleMinutes.GetWindowText()) * 60;
+    UpdateOkButton();
+}
+
+void CTavikAppDlg::OnBnClickedAutoKey() {
+    m_btnEncryptionKey.EnableWindow(false);
+    UpdateOkButton();
+}
+
+void CTavikAppDlg::OnBnClickedManualKey() {
+    m_btnEncryptionKey.EnableWindow(true);
+    UpdateOkButton();
+}
+
+void CTavikAppDlg::OnBnClickedShowRemaining() {
+    m_bHintChanged = true;
+    UpdateOkButton();
+}

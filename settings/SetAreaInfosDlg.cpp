@@ -1,0 +1,189 @@
+#include "settings/SetAreaInfosDlg.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "app/Messages.h"
+#include "device/Records.h"
+#include "settings/TavikAppDlg.h"
+#include "text/Format.h"
+
+namespace {
+
+constexpr int kSizeEdits[] = {1025, 1029, 1033};
+constexpr int kSecureChecks[] = {1028, 1032, 1036};
+
+constexpr std::uint8_t kTypeNormal = 0x00;
+constexpr std::uint8_t kTypeSecure = 0x40;
+constexpr std::uint8_t kFlagInUse = 0x01;
+constexpr std::uint8_t kFlagSecure = 0x80;
+constexpr std::uint64_t kRestOfDrive = std::numeric_limits<std::uint64_t>::max();
+constexpr unsigned kSectorsPerMbShift = 11;
+
+// A size no drive can hold: what a row holds when its text is negative or beyond a
+// signed 32-bit number of MB, so it shows as "Capacity over" instead of wrapping.
+constexpr std::uint64_t kOutOfRange = std::numeric_limits<std::uint64_t>::max();
+
+bool IsBlank(char16_t c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// Reads MB as the C library's atoi does (leading blanks, a sign, digits up to the first
+// other character, none = 0), but refuses what a signed 32-bit number cannot hold and
+// negative sizes instead of letting them wrap.
+std::uint64_t SectorsFromText(std::u16string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    std::uint64_t mb = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        mb = mb * 10 + static_cast<std::uint64_t>(text[i] - u'0');
+        if (mb > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+            return kOutOfRange;
+        }
+    }
+    if (negative && mb != 0) {
+        return kOutOfRange;
+    }
+    return mb << kSectorsPerMbShift;
+}
+
+}  // namespace
+
+CSetAreaInfosDlg::CSetAreaInfosDlg(CTavikAppDlg* pMainDlg) : CDialog(IDD), m_pMainDlg(pMainDlg) {
+    const tavik::AreaInfos& table = m_pMainDlg->m_areaInfos;
+    m_ullAvailable = static_cast<std::int64_t>(table.Capacity()) - kReservedSectors;
+    const std::uint32_t entries = table.EntryCount();
+    for (std::uint32_t i = 0; i < entries && i < m_rows.size(); ++i) {
+        const tavik::AreaEntry entry = table.GetEntry(i);
+        if (entry.Type() != kTypeNormal && entry.Type() != kTypeSecure) {
+            continue;
+        }
+        AreaRow& row = m_rows[i];
+        row.m_ullSectors = entry.Size();
+        if (row.m_ullSectors == kRestOfDrive) {
+            row.m_ullSectors = m_ullAvailable > 0 ? static_cast<std::uint64_t>(m_ullAvailable) : 0;
+        }
+        row.m_bSecure = (entry.Flags() & kFlagSecure) != 0;
+    }
+}
+
+CSetAreaInfosDlg::~CSetAreaInfosDlg() = default;
+
+void CSetAreaInfosDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        DDX_Control(pDX, kSizeEdits[i], m_rows[i].m_edtSize);
+        DDX_Control(pDX, kSecureChecks[i], m_rows[i].m_chkSecure);
+    }
+    DDX_Control(pDX, 1040, m_stcFree);
+    DDX_Control(pDX, IDOK, m_btnOK);
+}
+
+const MessageMap& CSetAreaInfosDlg::GetMessageMap() const {
+    static const MessageMap map = MessageMapBuilder<CSetAreaInfosDlg>()
+                                      .OnChange(1025, &CSetAreaInfosDlg::UpdateFreeSpace)
+                                      .OnChange(1029, &CSetAreaInfosDlg::UpdateFreeSpace)
+                                      .OnChange(1033, &CSetAreaInfosDlg::UpdateFreeSpace)
+                                      .OnClicked(1028, &CSetAreaInfosDlg::OnBnClickedSecure1)
+                                      .OnClicked(1032, &CSetAreaInfosDlg::OnBnClickedSecure2)
+                                      .OnClicked(1036, &CSetAreaInfosDlg::OnBnClickedSecure3)
+                                      .Build();
+    return map;
+}
+
+bool CSetAreaInfosDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        m_rows[i].m_chkSecure.SetCheck(m_rows[i].m_bSecure ? BST_CHECKED : BST_UNCHECKED);
+        ShowRowSize(static_cast<int>(i));
+    }
+    m_bInitialized = true;
+    UpdateFreeSpace();
+    return true;
+}
+
+void CSetAreaInfosDlg::UpdateFreeSpace() {
+    // Setting the edits' texts at start raises change notifications before all are there.
+    if (!m_bInitialized) {
+        return;
+    }
+    std::int64_t free = m_ullAvailable;
+    int areas = 0;
+    for (int row = 0; row < static_cast<int>(m_rows.size()) && free >= 0; ++row) {
+        const std::uint64_t size = ReadRowSize(row);
+        if (size != 0) {
+            ++areas;
+        }
+        free =
+            size > static_cast<std::uint64_t>(free) ? -1 : free - static_cast<std::int64_t>(size);
+    }
+    if (free >= 0) {
+        m_stcFree.SetWindowText(
+            FormatMessageId(201, static_cast<std::uint32_t>(free >> kSectorsPerMbShift)));
+        m_btnOK.EnableWindow(areas >= 1);
+    } else {
+        m_stcFree.SetWindowText(tavik::resources::LoadString(216));
+        m_btnOK.EnableWindow(false);
+    }
+}
+
+std::uint64_t CSetAreaInfosDlg::ReadRowSize(int row) {
+    AreaRow& area = m_rows[static_cast<std::size_t>(row)];
+    area.m_ullSectors = SectorsFromText(area.m_edtSize.GetWindowText());
+    return area.m_ullSectors;
+}
+
+void CSetAreaInfosDlg::ShowRowSize(int row) {
+    AreaRow& area = m_rows[static_cast<std::size_t>(row)];
+    area.m_edtSize.SetWindowText(tavik::text::Format(
+        u"%u", static_cast<std::uint32_t>(area.m_ullSectors >> kSectorsPerMbShift)));
+}
+
+void CSetAreaInfosDlg::OnSecureClicked(int row) {
+    if (m_rows[static_cast<std::size_t>(row)].m_chkSecure.GetCheck() == BST_CHECKED) {
+        for (std::size_t other = 0; other < m_rows.size(); ++other) {
+            if (other != static_cast<std::size_t>(row)) {
+                m_rows[other].m_chkSecure.SetCheck(BST_UNCHECKED);
+            }
+        }
+    }
+    UpdateFreeSpace();
+}
+
+void CSetAreaInfosDlg::OnOK() {
+    tavik::AreaInfos& table = m_pMainDlg->m_areaInfos;
+    std::uint8_t k = 0;
+    std::uint64_t start = 0;
+    for (AreaRow& row : m_rows) {
+        table.SetEntry(k, tavik::AreaEntry{});
+        if (row.m_ullSectors == 0) {
+            continue;  // empty rows are squeezed out
+        }
+        tavik::AreaEntry entry;
+        std::uint8_t flags = kFlagInUse;
+        std::uint8_t type = kTypeNormal;
+        if (row.m_chkSecure.GetCheck() == BST_CHECKED) {
+            m_bHasSecureArea = true;
+            flags |= kFlagSecure;
+            type = kTypeSecure;
+        }
+        entry.SetFlags(flags);
+        entry.SetType(type);
+        entry.SetStart(start);
+        entry.SetSize(row.m_ullSectors);
+        table.SetEntry(k, entry);
+        start += row.m_ullSectors;
+        ++k;
+    }
+    table.SetLength(static_cast<std::uint16_t>(10 + 20 * k));
+    table.SetCountByte(k);
+    EndDialog(IDOK);
+}

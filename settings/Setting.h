@@ -1,0 +1,61 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <string_view>
+
+#include "device/TAVIKctrl.h"
+#include "framework/Controls.h"
+#include "framework/Dialog.h"
+
+class CTavikAppDlg;
+
+// "Setting": blinks "Now Setting" while a worker waits for the drive to re-attach after
+// a first setup and copies the tool onto its reserved area. It ends by itself as soon as
+// the worker has finished; a person cannot close it.
+class CSetting : public CDialog {
+  public:
+    static constexpr UINT IDD = 140;
+
+    CSetting(CTavikAppDlg* pParent, DeviceHandle hDevice);
+    ~CSetting() override;
+
+    static UINT SettingThreadProc(void* pParam);
+    // The worker's job; true only when all three files were copied.
+    bool RunSetting();
+    // Copies the tool to a root such as u"F:\\"; false after showing why not.
+    bool CopyToolFiles(std::u16string_view root);
+
+    CTavikAppDlg* m_pMainDlg;
+    DeviceHandle m_hDevice;
+    int m_nDeviceCount = 0;
+    std::u16string m_strMessage;
+    int m_nBlinkCount = 0;
+    // Each written once by the worker, read by the timer.
+    std::atomic<bool> m_bBusy{true};
+    std::atomic<bool> m_bStopBlink{false};
+
+    // How long the worker waits: attempts per wait and the pause between them. Tests
+    // shorten them; the drive needs the full minute each way.
+    int m_nPollAttempts = 60;
+    UINT m_nPollIntervalMs = 1000;
+    // The folder the tool is copied from, with its trailing '/': the running program's.
+    std::u16string m_strSourceFolder;
+
+  protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnInitDialog() override;
+    // Enter and Escape must not end it while the worker runs.
+    void OnOK() override {}
+    void OnCancel() override {}
+    const MessageMap& GetMessageMap() const override;
+
+  private:
+    void OnTimer(UINT_PTR nIDEvent);
+    LRESULT OnSettingFinished(WPARAM wParam, LPARAM lParam);
+    bool WaitForDetach();
+    // The handle of the drive with the identity the setup started with; 0 when absent.
+    DeviceHandle FindSameDrive();
+
+    CStatic m_stcMessage;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "ScriptRun.h"
+#include "framework/Dialog.h"
+
+// The dialogs speak English unless a test says otherwise.
+class AuthDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ::unsetenv("LC_ALL");
+        ::unsetenv("LC_MESSAGES");
+        ::setenv("LANG", "en_US.UTF-8", 1);
+    }
+    void TearDown() override { ::unsetenv("LANG"); }
+};
+
+// The state of OK ("enabled" or "disabled") once the script has run, the dialog then
+// cancelled.
+inline std::string OkAfter(CDialog& dialog, const std::string& script) {
+    const ScriptRun run =
+        RunScript(script + "dump\nkey escape\n", [&] { return dialog.DoModal(); });
+    const std::string line = Only(run.out, {1});
+    const std::size_t at = line.find("\n1 button ");
+    if (at == std::string::npos) {
+        return "no OK in:\n" + run.out;
+    }
+    const std::size_t from = at + 10;
+    return line.substr(from, line.find(' ', from) - from);
+}

@@ -1,0 +1,108 @@
+#include <ctime>
+#include <set>
+#include <sstream>
+
+#include "MainDialogFixture.h"
+
+using Clocks = MainDialogTest;
+
+namespace {
+
+// The texts label id showed in the dumps of a transcript, in order.
+std::vector<std::string> Texts(const std::string& transcript, int id) {
+    std::vector<std::string> texts;
+    std::istringstream lines(Controls(transcript, {id}));
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t open = line.find('"');
+        texts.push_back(line.substr(open + 1, line.size() - open - 2));
+    }
+    return texts;
+}
+
+// The instant as a clock nine hours east of UTC shows it.
+std::string Japan(std::time_t t) {
+    t += 9 * 3600;
+    std::tm fields{};
+    ::gmtime_r(&t, &fields);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &fields);
+    return text;
+}
+
+std::time_t Utc(int year, int month, int day) {
+    std::tm fields{};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    return ::timegm(&fields);
+}
+
+}  // namespace
+
+TEST_F(Clocks, BothClocksShowLocalTime) {
+    // The drive's clock a little after 2013-01-01 00:00:00 UTC.
+    Bay({"clock", "1", "--skew=" + std::to_string(Utc(2013, 1, 1) - std::time(nullptr))});
+    const std::time_t before = std::time(nullptr);
+    const MainRun run = Run("tick\ndump\nkey escape\n");
+    const std::time_t after = std::time(nullptr);
+
+    const std::vector<std::string> pc = Texts(run.out, 1044);
+    ASSERT_EQ(pc.size(), 1u);
+    std::set<std::string> possible;
+    for (std::time_t t = before; t <= after; ++t) {
+        possible.insert(Japan(t));
+    }
+    EXPECT_TRUE(possible.contains(pc[0])) << pc[0];
+    EXPECT_EQ(Texts(run.out, 1045).at(0).substr(0, 18), "2013/01/01 09:00:0");
+}
+
+TEST_F(Clocks, SetTimeOnAnInaccurateClockEndsTheDialog) {
+    Bay({"clock", "1", "--inaccurate"});
+    const MainRun run = Run("answer ok\ntick 2\ndump\nclick 1046\nanswer ok\n");
+    EXPECT_EQ(Only(run.out, {1045}),
+              "dialog open 102 \"Main Settings\"\n"
+              "msgbox exclamation ok \"Inaccurate time \"\n"
+              "window 102 \"Main Settings\"\n"
+              "1045 static enabled \"Inaccurate time \"\n"
+              "msgbox none ok \"The time synchronization was carried out.\"\n"
+              "dialog end 102 2\n");
+    EXPECT_EQ(run.result, IDCANCEL);
+    EXPECT_EQ(bay_.Show(drive_, "clock_inaccurate"), "no");
+    EXPECT_LE(std::abs(std::stoi(bay_.Show(drive_, "clock_skew"))), 1);
+}
+
+TEST_F(Clocks, SetTimeOnAnAccurateClockSetsItQuietly) {
+    Bay({"clock", "1", "--skew=86400"});
+    const MainRun run = Run("tick\nclick 1046\ntick\ndump\nkey escape\n");
+    EXPECT_EQ(Only(run.out, {1045}).find("msgbox"), std::string::npos) << run.out;
+    EXPECT_EQ(run.result, IDCANCEL);
+    EXPECT_LE(std::abs(std::stoi(bay_.Show(drive_, "clock_skew"))), 1);
+}
+
+TEST_F(Clocks, ClockNotSettableIsReported) {
+    Bay({"clock", "1", "--skew=86400"});
+    Bay({"fail", "1", "SetCurrentTime", "--sense", "07-74-71"});
+    const MainRun run = Run("click 1046\nanswer ok\ndump\nkey escape\n");
+    EXPECT_EQ(Only(run.out, {1046}),
+              "dialog open 102 \"Main Settings\"\n"
+              "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nSENSE: "
+              "07-74-71\"\n"
+              "window 102 \"Main Settings\"\n"
+              "1046 button enabled \"Set Time\"\n"
+              "dialog end 102 2\n");
+    EXPECT_EQ(bay_.Show(drive_, "clock_skew"), "86400");
+}
+
+// The failed tick keeps the older time, though the drive's clock has moved 200 days on.
+TEST_F(Clocks, ATickThatFailsBetweenTwoThatSucceed) {
+    const MainRun run = Run("tick\ndump\n#! fail\ntick\ndump\ntick\ndump\nkey escape\n",
+                            {{"fail", [this](CTavikAppDlg&) {
+                                  Bay({"clock", "1", "--skew=" + std::to_string(200 * 86400)});
+                                  Bay({"fail", "1", "GetTimeStatus"});
+                              }}});
+    EXPECT_EQ(run.out.find("msgbox"), std::string::npos) << run.out;
+    const std::vector<std::string> shown = Texts(run.out, 1045);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1], shown[0]);
+    EXPECT_NE(shown[2].substr(0, 10), shown[0].substr(0, 10));
+}
