@@ -58,18 +58,18 @@ long WindowStyle(BoxButtons buttons) {
     return buttons == BoxButtons::YesNo ? wxCAPTION : wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
 }
 
-// A label that wraps its text, also between kana, within width pixels and is as large as
+// A label that wraps its text between words (and kana) within width pixels and is as large as
 // the wrapped text.
 wxStaticText* WrappedLabel(wxWindow& parent, const wxString& text, int width) {
     auto* label = new wxStaticText(&parent, wxID_ANY, wxEmptyString);
     label->SetLabelText(text);
     GtkLabel* native = GTK_LABEL(label->GetHandle());
     gtk_label_set_line_wrap(native, TRUE);
-    gtk_label_set_line_wrap_mode(native, PANGO_WRAP_WORD_CHAR);
+    gtk_label_set_line_wrap_mode(native, PANGO_WRAP_WORD);
     gtk_label_set_xalign(native, 0.0f);
     PangoLayout* layout = gtk_widget_create_pango_layout(GTK_WIDGET(native), text.utf8_str());
     pango_layout_set_width(layout, width * PANGO_SCALE);
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
     int w = 0;
     int h = 0;
     pango_layout_get_pixel_size(layout, &w, &h);

@@ -38,6 +38,10 @@ class DialogWindow : public ShownWindow {
 
     // The control whose widget, or a part of it, has the keyboard focus; -1 when none.
     int FocusedIndex() const;
+    // The template places every control. (wx would stretch a lone control over the
+    // whole dialog.)
+    bool Layout() override { return false; }
+
     // The controls as the widgets show them, in template order.
     std::vector<framework::ControlState> ReadControls() const;
     // The widget of control id, null when there is none.

@@ -59,7 +59,9 @@ void InstallCompactStyle() {
         "button { min-height: 0; min-width: 0; padding: 0 4px; }\n"
         "entry { min-height: 0; padding-top: 0; padding-bottom: 0; }\n"
         "combobox button { min-height: 0; padding-top: 0; padding-bottom: 0; }\n"
-        "checkbutton, radiobutton { min-height: 0; padding: 0; }\n";
+        "checkbutton, radiobutton { min-height: 0; padding: 0; }\n"
+        "checkbutton check, radiobutton radio { min-width: 13px; min-height: 13px; "
+        "margin: 0 3px 0 0; }\n";
     GtkCssProvider* provider = gtk_css_provider_new();
     gtk_css_provider_load_from_data(provider, kStyle, -1, nullptr);
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),

@@ -137,12 +137,13 @@ class StaticWidget : public LabelWidget<wxStaticText> {
     StaticWidget(wxWindow& dialog, const ControlState& state, const wxRect& rect)
         : LabelWidget(state, *new wxStaticText(&dialog, WxId(state.id), ToWx(state.text),
                                                rect.GetPosition(), rect.GetSize(), Style(state))) {
-        // Lines wrap inside the control as they do on Windows, also between kana, and the
+        // Lines wrap between words inside the control as they do on Windows (between kana
+        // too: each is a word to the line breaker); a word too long is cut off. The
         // text starts at its top.
         GtkLabel* label = GTK_LABEL(control_.GetHandle());
         const bool centred = (state.style & resources::kCentred) != 0;
         gtk_label_set_line_wrap(label, TRUE);
-        gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);
+        gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD);
         gtk_label_set_justify(label, centred ? GTK_JUSTIFY_CENTER : GTK_JUSTIFY_LEFT);
         gtk_label_set_xalign(label, centred ? 0.5f : 0.0f);
         gtk_label_set_yalign(label, 0.0f);
