@@ -71,8 +71,18 @@ ProgramResult RunProgram(const std::string& path, const std::vector<std::string>
             envStrings.push_back(entry);
         }
     }
+    // A later variable of env replaces an earlier one of the same name.
+    const std::size_t firstGiven = envStrings.size();
     for (const auto& [name, value] : env) {
-        envStrings.push_back(name + "=" + value);
+        const std::string entry = name + "=" + value;
+        const auto same = std::find_if(
+            envStrings.begin() + static_cast<std::ptrdiff_t>(firstGiven), envStrings.end(),
+            [&](const std::string& earlier) { return earlier.starts_with(name + "="); });
+        if (same != envStrings.end()) {
+            *same = entry;
+        } else {
+            envStrings.push_back(entry);
+        }
     }
     std::vector<char*> envp;
     for (auto& e : envStrings) {

@@ -144,6 +144,12 @@ void Press(Key key) {
     Settle();
 }
 
+void PointAtScreenCentre() {
+    const wxSize screen = wxGetDisplaySize();
+    wxUIActionSimulator().MouseMove(screen.x / 2, screen.y / 2);
+    Settle();
+}
+
 void Click(const WxBackend& backend, const framework::Window& window, int id) {
     if (wxWindow* widget = WidgetOf(backend, window, id)) {
         const wxRect rect = widget->GetScreenRect();

@@ -64,6 +64,9 @@ int FocusedControl(const WxBackend& backend, const framework::Window& window);
 void TypeText(std::string_view ascii);
 enum class Key { Tab, Enter, Escape };
 void Press(Key key);
+// The pointer to the middle of the screen, where a window without a parent opens: without
+// a window manager, the keyboard goes to the window under the pointer.
+void PointAtScreenCentre();
 // A left click at the middle of control id.
 void Click(const WxBackend& backend, const framework::Window& window, int id);
 // The wait cursor is on.
