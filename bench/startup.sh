@@ -41,12 +41,13 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavik-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# A bay of its own with one new drive: TavikApp's first dialog is then the settings of
-# that drive.
+# A bay of its own with one new drive whose clock is right: TavikApp's first and only
+# window is then the settings of that drive.
 export TAVIK_BAY=$work/bay XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 if [ -x "$build/bin/tavik-bay" ]; then
-    "$build/bin/tavik-bay" new >/dev/null
+    drive=$("$build/bin/tavik-bay" new)
+    "$build/bin/tavik-bay" clock "$drive" --skew 0
 fi
 if [ -z "$script" ]; then
     script=$work/close.script

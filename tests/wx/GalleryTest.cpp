@@ -91,6 +91,8 @@ TEST_P(Gallery, EveryControlInItsPlace) {
     std::filesystem::remove(picture);
 
     tavik::framework::Ui ui(Backend());
+    // GTK says on standard error when the widgets do not fit what they are given.
+    testing::internal::CaptureStderr();
     CDialog dialog(static_cast<UINT>(c.templateId));
     const auto check = [&](tavik::framework::Window& window) {
         const auto shown = probe::InspectDialog(Backend(), window);
@@ -144,6 +146,9 @@ TEST_P(Gallery, EveryControlInItsPlace) {
         dialog.EndDialog(IDCANCEL);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    const std::string complaints = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(complaints.find("CRITICAL"), std::string::npos) << complaints;
+    EXPECT_EQ(complaints.find("WARNING"), std::string::npos) << complaints;
 
     std::ifstream file(picture, std::ios::binary);
     char signature[8] = {};

@@ -38,6 +38,16 @@ std::size_t CutAt(std::u16string_view text, int limit) {
     return cut;
 }
 
+// A label longer than its button is cut with an ellipsis. GTK would otherwise ask for more
+// room than the template gives and complain when it does not get it.
+void EllipsizeLabel(wxWindow& control) {
+    GtkWidget* child =
+        GTK_IS_BIN(control.GetHandle()) ? gtk_bin_get_child(GTK_BIN(control.GetHandle())) : nullptr;
+    if (child != nullptr && GTK_IS_LABEL(child)) {
+        gtk_label_set_ellipsize(GTK_LABEL(child), PANGO_ELLIPSIZE_END);
+    }
+}
+
 // Buttons, check boxes and statics: their text is their label, & marking the mnemonic.
 template <class Control>
 class LabelWidget : public ControlWidget {
@@ -70,6 +80,7 @@ class ButtonWidget : public LabelWidget<wxButton> {
         if (state.kind == ControlKind::DefaultButton) {
             control_.SetDefault();
         }
+        EllipsizeLabel(control_);
     }
     bool Press() override {
         Raise(wxEVT_BUTTON);
@@ -81,7 +92,9 @@ class CheckWidget : public LabelWidget<wxCheckBox> {
   public:
     CheckWidget(wxWindow& dialog, const ControlState& state, const wxRect& rect)
         : LabelWidget(state, *new wxCheckBox(&dialog, WxId(state.id), ToWx(state.text),
-                                             rect.GetPosition(), rect.GetSize())) {}
+                                             rect.GetPosition(), rect.GetSize())) {
+        EllipsizeLabel(control_);
+    }
     void Show(const ControlState& state) override {
         LabelWidget::Show(state);
         if (control_.GetValue() != state.checked) {
@@ -110,6 +123,7 @@ class RadioWidget : public LabelWidget<wxRadioButton> {
                                                 rect.GetPosition(), rect.GetSize(), wxRB_GROUP)),
           partner_(*new wxRadioButton(&dialog, wxID_ANY, wxEmptyString, rect.GetPosition())) {
         partner_.Hide();
+        EllipsizeLabel(control_);
     }
     void Show(const ControlState& state) override {
         LabelWidget::Show(state);
