@@ -69,7 +69,7 @@ const char* WidgetClass(ControlKind kind) {
         case ControlKind::Combo:
             return "wxChoice";
         case ControlKind::List:
-            return "wxListCtrl";
+            return "wxDataViewListCtrl";
     }
     return "";
 }
@@ -126,6 +126,8 @@ TEST_P(Gallery, EveryControlInItsPlace) {
             EXPECT_FALSE(control.shown.checked);
             EXPECT_EQ(control.masked, (expected.style & tavik::resources::kPassword) != 0);
             EXPECT_EQ(control.defaultButton, expected.kind == ControlKind::DefaultButton);
+            EXPECT_EQ(control.fontFace, shown->fontFace);
+            EXPECT_EQ(control.fontPoints, font.points);
             if (expected.kind != ControlKind::Static) {
                 EXPECT_EQ(control.tabStop, expected.HasTabStop());
             }

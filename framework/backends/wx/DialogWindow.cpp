@@ -4,6 +4,8 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include <cstdint>
+
 #include "framework/Dialog.h"
 #include "framework/backends/wx/Look.h"
 #include "framework/backends/wx/WxBackend.h"
@@ -31,6 +33,11 @@ std::string Name(int id) {
     return "control " + std::to_string(id);
 }
 
+// Dialog units to pixels: units * base / per, rounded.
+int Pixels(int units, int base, int per) {
+    return static_cast<int>((static_cast<std::int64_t>(units) * base + per / 2) / per);
+}
+
 }  // namespace
 
 // Fires on the timer's own schedule but hands the tick to the program through the event
@@ -56,18 +63,23 @@ DialogWindow::DialogWindow(WxBackend& backend, DialogState& state, wxWindow* par
     : ShownWindow(backend, state, parent, ToWx(state.caption), WindowStyle(state.Template())) {
     const resources::DialogTemplate& source = state.Template();
     const resources::Language language = state.Language();
-    // Dialog units are the template font's; the children inherit it.
-    SetFont(TemplateFont(source.FontFor(language), language));
+    // Dialog units are the template font's, and the controls show it.
+    const wxFont font = TemplateFont(source.FontFor(language), language);
+    SetOwnFont(font);
+    SetChildrenFont(*this, font);
+    // wx measures the font again on every conversion: once is enough, rounded as wx does.
+    const wxPoint base = ConvertDialogToPixels(wxPoint(4, 8));
+    const auto across = [&](int units) { return Pixels(units, base.x, 4); };
+    const auto down = [&](int units) { return Pixels(units, base.y, 8); };
     const resources::DluSize size = source.Size(language);
-    SetClientSize(ConvertDialogToPixels(wxSize(size.cx, size.cy)));
+    SetClientSize(across(size.cx), down(size.cy));
 
     controls_.reserve(state.controls.size());
     for (std::size_t i = 0; i < state.controls.size(); ++i) {
         const ControlState& control = state.controls[i];
         const resources::DluRect place = control.source->Rect(language);
-        const wxRect rect(ConvertDialogToPixels(wxPoint(place.x, place.y)),
-                          ConvertDialogToPixels(wxSize(place.cx, place.cy)));
-        controls_.push_back(MakeWidget(*this, control, rect));
+        const wxRect rect(across(place.x), down(place.y), across(place.cx), down(place.cy));
+        controls_.push_back(MakeWidget(*this, control, rect, base.y));
         BindControl(i);
     }
     for (const auto& timer : state.timers) {

@@ -3,6 +3,9 @@
 #include <gtk/gtk.h>
 #include <wx/bmpbndl.h>
 
+#include <map>
+#include <utility>
+
 #include "resources/icons/ProgramIcon.h"
 #include "text/Utf.h"
 
@@ -27,6 +30,14 @@ wxFont TemplateFont(const resources::Font& font, resources::Language language) {
 
 namespace {
 
+void AddStyle(const std::string& css, unsigned priority) {
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
+                                              GTK_STYLE_PROVIDER(provider), priority);
+    g_object_unref(provider);
+}
+
 const wxBitmapBundle& ProgramIconBundle() {
     static const wxBitmapBundle bundle = [] {
         const std::string_view svg = resources::ProgramIconSvg();
@@ -38,10 +49,27 @@ const wxBitmapBundle& ProgramIconBundle() {
 
 }  // namespace
 
+void SetChildrenFont(wxWindow& window, const wxFont& font) {
+    // One style class for each font the windows use, made the first time it is needed.
+    static std::map<std::pair<std::string, int>, std::string> classes;
+    const auto key = std::make_pair(font.GetFaceName().utf8_string(), font.GetPointSize());
+    auto found = classes.find(key);
+    if (found == classes.end()) {
+        const std::string name = "tavik-font-" + std::to_string(classes.size());
+        AddStyle("." + name + " * { font-family: \"" + key.first +
+                     "\"; font-size: " + std::to_string(key.second) + "pt; }\n",
+                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        found = classes.emplace(key, name).first;
+    }
+    gtk_style_context_add_class(gtk_widget_get_style_context(window.GetHandle()),
+                                found->second.c_str());
+}
+
 const wxIconBundle& ProgramIcons() {
     static const wxIconBundle icons = [] {
         wxIconBundle result;
-        for (const int size : {16, 24, 32, 48, 64, 128}) {
+        // The sizes of captions and task switchers; menus take the installed theme icon.
+        for (const int size : {16, 32, 48}) {
             result.AddIcon(ProgramIconBundle().GetIcon(wxSize(size, size)));
         }
         return result;
@@ -55,19 +83,14 @@ wxBitmap ProgramIcon(int size) {
 }
 
 void InstallCompactStyle() {
-    static const char kStyle[] =
+    AddStyle(
         "button { min-height: 0; min-width: 0; padding: 0 4px; }\n"
         "entry { min-height: 0; padding-top: 0; padding-bottom: 0; }\n"
         "combobox button { min-height: 0; padding-top: 0; padding-bottom: 0; }\n"
         "checkbutton, radiobutton { min-height: 0; padding: 0; }\n"
         "checkbutton check, radiobutton radio { min-width: 13px; min-height: 13px; "
-        "margin: 0 3px 0 0; }\n";
-    GtkCssProvider* provider = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(provider, kStyle, -1, nullptr);
-    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
-                                              GTK_STYLE_PROVIDER(provider),
-                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(provider);
+        "margin: 0 3px 0 0; }\n",
+        GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
 }  // namespace tavik::ui

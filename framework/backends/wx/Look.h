@@ -4,6 +4,7 @@
 #include <wx/font.h>
 #include <wx/iconbndl.h>
 #include <wx/string.h>
+#include <wx/window.h>
 
 #include <string>
 #include <string_view>
@@ -21,6 +22,11 @@ std::u16string FromWx(const wxString& text);
 // The template's font, at its size, from a face that is installed: a Japanese face for a
 // Japanese template, so its Latin letters and its kana come from one font.
 wxFont TemplateFont(const resources::Font& font, resources::Language language);
+
+// The font of the window's children, given by one style rule for the whole window: wx
+// would give every child a style provider of its own, which costs more at start-up than
+// all the rest of a large dialog.
+void SetChildrenFont(wxWindow& window, const wxFont& font);
 
 const wxIconBundle& ProgramIcons();
 wxBitmap ProgramIcon(int size);

@@ -5,11 +5,12 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
-#include <wx/listctrl.h>
+#include <wx/dataview.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+#include <wx/wupdlock.h>
 
 #include <utility>
 #include <vector>
@@ -148,15 +149,17 @@ class RadioWidget : public LabelWidget<wxRadioButton> {
 
 class StaticWidget : public LabelWidget<wxStaticText> {
   public:
-    StaticWidget(wxWindow& dialog, const ControlState& state, const wxRect& rect)
+    StaticWidget(wxWindow& dialog, const ControlState& state, const wxRect& rect, int lineHeight)
         : LabelWidget(state, *new wxStaticText(&dialog, WxId(state.id), ToWx(state.text),
                                                rect.GetPosition(), rect.GetSize(), Style(state))) {
         // Lines wrap between words inside the control as they do on Windows (between kana
-        // too: each is a word to the line breaker); a word too long is cut off. The
-        // text starts at its top.
+        // too: each is a word to the line breaker); a word too long is cut off. A control
+        // one line high does not wrap, which spares GTK measuring its height for each
+        // width. The text starts at its top.
         GtkLabel* label = GTK_LABEL(control_.GetHandle());
         const bool centred = (state.style & resources::kCentred) != 0;
-        gtk_label_set_line_wrap(label, TRUE);
+        const bool lines = rect.height >= 2 * lineHeight;
+        gtk_label_set_line_wrap(label, lines ? TRUE : FALSE);
         gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD);
         gtk_label_set_justify(label, centred ? GTK_JUSTIFY_CENTER : GTK_JUSTIFY_LEFT);
         gtk_label_set_xalign(label, centred ? 0.5f : 0.0f);
@@ -325,52 +328,59 @@ class ComboWidget : public ControlWidget {
     std::vector<std::u16string> rows_;
 };
 
+// A report list: GTK's own tree view, which starts much faster than wx's drawn list.
 class ListWidget : public ControlWidget {
   public:
     ListWidget(wxWindow& dialog, const ControlState& state, const wxRect& rect)
-        : ControlWidget(state, *new wxListCtrl(&dialog, WxId(state.id), rect.GetPosition(),
-                                               rect.GetSize(), Style(state))),
-          list_(static_cast<wxListCtrl&>(Widget())) {}
+        : ControlWidget(state, *new wxDataViewListCtrl(&dialog, WxId(state.id), rect.GetPosition(),
+                                                       rect.GetSize(), Style(state))),
+          list_(static_cast<wxDataViewListCtrl&>(Widget())),
+          rect_(rect) {}
 
     void Show(const ControlState& state) override {
         ControlWidget::Show(state);
-        if (!SameColumns(state.columns)) {
+        if (shown_ && SameColumns(state.columns) && state.rows == rows_) {
+            return;
+        }
+        const wxWindowUpdateLocker frozen(&list_);  // one layout for all the changes
+        if (!shown_ || !SameColumns(state.columns)) {
+            shown_ = true;
             columns_ = state.columns;
             rows_.clear();
-            list_.ClearAll();
-            for (std::size_t c = 0; c < columns_.size(); ++c) {
-                const framework::ListColumn& column = columns_[c];
-                list_.InsertColumn(static_cast<long>(c), ToWx(column.heading),
-                                   Format(column.format),
-                                   column.width < 0 ? wxLIST_AUTOSIZE_USEHEADER : column.width);
+            list_.DeleteAllItems();
+            list_.ClearColumns();
+            for (const framework::ListColumn& column : columns_) {
+                list_.AppendTextColumn(ToWx(column.heading), wxDATAVIEW_CELL_INERT,
+                                       column.width < 0 ? wxCOL_WIDTH_AUTOSIZE : column.width,
+                                       Alignment(column.format));
+            }
+            if (columns_.empty()) {
+                // Rows without columns show their first texts, as a list view does.
+                list_.AppendTextColumn(wxString(), wxDATAVIEW_CELL_INERT, rect_.width);
             }
         }
         if (state.rows != rows_) {
             rows_ = state.rows;
             list_.DeleteAllItems();
-            for (std::size_t r = 0; r < rows_.size(); ++r) {
-                const auto& cells = rows_[r];
-                const long row = list_.InsertItem(static_cast<long>(r),
-                                                  cells.empty() ? wxString() : ToWx(cells[0]));
-                for (std::size_t c = 1; c < cells.size() && c < columns_.size(); ++c) {
-                    list_.SetItem(row, static_cast<int>(c), ToWx(cells[c]));
+            for (const auto& cells : rows_) {
+                wxVector<wxVariant> row;
+                for (std::size_t c = 0; c < std::max<std::size_t>(columns_.size(), 1); ++c) {
+                    row.push_back(c < cells.size() ? ToWx(cells[c]) : wxString());
                 }
+                list_.AppendItem(row);
             }
         }
     }
     ControlState Read() const override {
         ControlState state = ControlWidget::Read();
-        const int columns = list_.GetColumnCount();
-        for (int c = 0; c < columns; ++c) {
-            wxListItem column;
-            column.SetMask(wxLIST_MASK_TEXT);
-            list_.GetColumn(c, column);
-            state.columns.push_back({FromWx(column.GetText())});
+        const unsigned columns = list_.GetColumnCount();
+        for (unsigned c = 0; c < columns; ++c) {
+            state.columns.push_back({FromWx(list_.GetColumn(c)->GetTitle())});
         }
-        for (long r = 0; r < list_.GetItemCount(); ++r) {
+        for (int r = 0; r < list_.GetItemCount(); ++r) {
             std::vector<std::u16string> cells;
-            for (int c = 0; c < std::max(columns, 1); ++c) {
-                cells.push_back(FromWx(list_.GetItemText(r, c)));
+            for (unsigned c = 0; c < columns; ++c) {
+                cells.push_back(FromWx(list_.GetTextValue(static_cast<unsigned>(r), c)));
             }
             state.rows.push_back(std::move(cells));
         }
@@ -379,18 +389,18 @@ class ListWidget : public ControlWidget {
 
   private:
     static long Style(const ControlState& state) {
-        long style = wxLC_REPORT | wxLC_SINGLE_SEL;
+        long style = wxDV_SINGLE | wxDV_ROW_LINES;
         style |= (state.style & resources::kBorder) != 0 ? wxBORDER_SUNKEN : wxBORDER_NONE;
         return style;
     }
-    static wxListColumnFormat Format(int format) {
+    static wxAlignment Alignment(int format) {
         switch (format) {
             case LVCFMT_RIGHT:
-                return wxLIST_FORMAT_RIGHT;
+                return wxALIGN_RIGHT;
             case LVCFMT_CENTER:
-                return wxLIST_FORMAT_CENTRE;
+                return wxALIGN_CENTER;
             default:
-                return wxLIST_FORMAT_LEFT;
+                return wxALIGN_LEFT;
         }
     }
     bool SameColumns(const std::vector<framework::ListColumn>& columns) const {
@@ -406,7 +416,9 @@ class ListWidget : public ControlWidget {
         return true;
     }
 
-    wxListCtrl& list_;
+    wxDataViewListCtrl& list_;
+    wxRect rect_;
+    bool shown_ = false;
     std::vector<framework::ListColumn> columns_;
     std::vector<std::vector<std::u16string>> rows_;
 };
@@ -439,7 +451,7 @@ void ControlWidget::Raise(wxEventType type, int value) {
 }
 
 std::unique_ptr<ControlWidget> MakeWidget(wxWindow& dialog, const ControlState& state,
-                                          const wxRect& rect) {
+                                          const wxRect& rect, int lineHeight) {
     std::unique_ptr<ControlWidget> made;
     switch (state.kind) {
         case ControlKind::Button:
@@ -456,7 +468,7 @@ std::unique_ptr<ControlWidget> MakeWidget(wxWindow& dialog, const ControlState& 
             made = std::make_unique<EditWidget>(dialog, state, rect);
             break;
         case ControlKind::Static:
-            made = std::make_unique<StaticWidget>(dialog, state, rect);
+            made = std::make_unique<StaticWidget>(dialog, state, rect, lineHeight);
             break;
         case ControlKind::Combo:
             made = std::make_unique<ComboWidget>(dialog, state, rect);

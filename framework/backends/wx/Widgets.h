@@ -50,8 +50,9 @@ class ControlWidget {
     wxWindow& widget_;
 };
 
-// Makes the widget of a control at rect (pixels of the dialog's client area).
+// Makes the widget of a control at rect (pixels of the dialog's client area); a line of
+// the dialog's text is lineHeight pixels high.
 std::unique_ptr<ControlWidget> MakeWidget(wxWindow& dialog, const framework::ControlState& state,
-                                          const wxRect& rect);
+                                          const wxRect& rect, int lineHeight);
 
 }  // namespace tavik::ui

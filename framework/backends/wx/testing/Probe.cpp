@@ -61,6 +61,20 @@ std::optional<ShownDialog> InspectDialog(const WxBackend& backend,
         }
         item.tabStop = widget.AcceptsFocusFromKeyboard();
         item.defaultButton = dialog->GetDefaultItem() == &widget;
+        // The text's own widget: the label inside a button or check box.
+        GtkWidget* text = widget.GetHandle();
+        if (GTK_IS_BIN(text) && gtk_bin_get_child(GTK_BIN(text)) != nullptr &&
+            GTK_IS_LABEL(gtk_bin_get_child(GTK_BIN(text)))) {
+            text = gtk_bin_get_child(GTK_BIN(text));
+        }
+        PangoFontDescription* font = nullptr;
+        GtkStyleContext* style = gtk_widget_get_style_context(text);
+        gtk_style_context_get(style, gtk_style_context_get_state(style), "font", &font, nullptr);
+        if (font != nullptr) {
+            item.fontFace = pango_font_description_get_family(font);
+            item.fontPoints = pango_font_description_get_size(font) / PANGO_SCALE;
+            pango_font_description_free(font);
+        }
         shown.controls.push_back(std::move(item));
     }
     for (const wxWindow* child : dialog->GetChildren()) {

@@ -25,6 +25,8 @@ struct ShownControl {
     bool masked = false;         // one mask for each character
     bool tabStop = false;        // Tab reaches it
     bool defaultButton = false;  // Enter's button, drawn so
+    std::string fontFace;        // the font GTK draws it in
+    int fontPoints = 0;
 };
 
 struct ShownDialog {
