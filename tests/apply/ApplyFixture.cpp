@@ -1,5 +1,7 @@
 #include "ApplyFixture.h"
 
+#include "auth/PasswordDigest.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -67,6 +69,19 @@ void ApplyTest::FailHook(DialogHooks& hooks, const std::string& function,
     std::vector<std::string> args{"fail", std::to_string(drive_), function};
     args.insert(args.end(), options.begin(), options.end());
     hooks["fail " + function] = [this, args](CTavikAppDlg&) { Bay(args); };
+}
+
+bool Unlock(DeviceHandle h, const std::u16string& first, const std::u16string& final) {
+    TAVIK_Logout(h);
+    PasswordDigest digest{};
+    if (!first.empty()) {
+        ComputePasswordDigest(first, digest.data());
+        if (!TAVIK_Authenticate(h, 1, digest.data())) {
+            return false;
+        }
+    }
+    ComputePasswordDigest(final, digest.data());
+    return TAVIK_Authenticate(h, 0, digest.data()) != 0;
 }
 
 std::string Seen(const std::string& transcript) {

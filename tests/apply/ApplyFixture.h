@@ -27,6 +27,10 @@ class ApplyTest : public MainDialogTest {
                   std::vector<std::string> options = {});
 };
 
+// Logs the drive out and unlocks it with the 1st password (stage 1) and then the final
+// one, or with the final one only when first is empty; true when it is unlocked after.
+bool Unlock(DeviceHandle h, const std::u16string& first, const std::u16string& final);
+
 // What the user saw of a run: the message boxes and how the main dialog ended.
 std::string Seen(const std::string& transcript);
 // The error box of a failed call with that error code, or those sense bytes (KK-AA-QQ).

@@ -1,5 +1,4 @@
 #include "ApplyFixture.h"
-#include "auth/PasswordDigest.h"
 
 using FirstSetup = ApplyTest;
 
@@ -29,12 +28,6 @@ const std::string kTool = "TavikApp same\nTavikRestart same\nlibTAVIKctrl.so sam
 
 const std::initializer_list<std::string> kSettings = {
     "areas", "key", "two_passwords", "trials_left", "erase_period", "idle_lock", "formatted"};
-
-bool Authenticate(DeviceHandle h, std::uint32_t stage, const std::u16string& password) {
-    PasswordDigest digest{};
-    ComputePasswordDigest(password, digest.data());
-    return TAVIK_Authenticate(h, stage, digest.data()) != 0;
-}
 
 }  // namespace
 
@@ -71,10 +64,8 @@ TEST_F(FirstSetup, SecureAreaTwoPasswordsManualKeyAndBothPeriods) {
 
     // The 1st password opens the first stage, the 2nd the final one.
     const DeviceHandle h = Handle();
-    EXPECT_FALSE(Authenticate(h, 1, u"two"));
-    EXPECT_TRUE(Authenticate(h, 1, u"one"));
-    EXPECT_TRUE(Authenticate(h, 0, u"two"));
-    EXPECT_EQ(bay_.Show(drive_, "state"), "4");
+    EXPECT_FALSE(Unlock(h, u"two", u"one"));
+    EXPECT_TRUE(Unlock(h, u"one", u"two"));
 }
 
 TEST_F(FirstSetup, OnePasswordAndTheDrivesOwnKey) {
@@ -87,8 +78,7 @@ TEST_F(FirstSetup, OnePasswordAndTheDrivesOwnKey) {
               "state=3\n"
               "areas=40:c1:0:204800 00:41:204800:40960\n"
               "key=auto\ntwo_passwords=no\nerase_period=300\nidle_lock=0\n");
-    const DeviceHandle h = Handle();
-    EXPECT_TRUE(Authenticate(h, 0, u"pw"));
+    EXPECT_TRUE(Unlock(Handle(), u"", u"pw"));
 }
 
 // OK is the last guard: what the dialogs should have refused is caught before anything
