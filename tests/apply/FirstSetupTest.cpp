@@ -163,3 +163,16 @@ TEST_F(FirstSetup, RetryAfterAFailureSendsOneReservedArea) {
               "formatted=2:TAVIK TOOL\n");
     EXPECT_EQ(ToolFiles(), kTool);
 }
+
+// The areas become the dialog's only through the area dialog's OK.
+TEST_F(FirstSetup, AreaDialogCancelledChangesNothing) {
+    const MainRun run = Run("click 1029\ntype 1025 \"100\"\nclick 1028\nkey escape\ndump\n" +
+                            script::Areas(100, 0) + "dump\nkey escape\n");
+    EXPECT_EQ(Controls(run.out, {1, 1011, 1009}),
+              "1 button disabled \"OK\"\n"
+              "1011 list enabled rows=1 \"Disk1|Free area|All sectors\"\n"
+              "1009 button disabled \"Password Settings\"\n"
+              "1 button enabled \"OK\"\n"
+              "1011 list enabled rows=1 \"Disk1|Normal area|100MB\"\n"
+              "1009 button disabled \"Password Settings\"\n");
+}
