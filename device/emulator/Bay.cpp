@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "device/emulator/Drive.h"
+#include "device/emulator/Ownership.h"
 #include "device/emulator/StateError.h"
 
 namespace tavik {
@@ -30,11 +31,6 @@ std::optional<unsigned> DriveNumber(std::string_view name) {
         return std::nullopt;
     }
     return number;
-}
-
-void MakeFolder(const fs::path& folder) {
-    fs::create_directories(folder);
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
 }
 
 // Entries are gathered first: removing while iterating may skip some.
@@ -91,12 +87,12 @@ std::vector<unsigned> Bay::DriveNumbers() const {
 }
 
 unsigned Bay::NewDrive(std::uint64_t capacitySectors) const {
-    MakeFolder(root_ / "drives");
+    MakeOwnedFolder(root_ / "drives");
     const std::vector<unsigned> taken = DriveNumbers();
     // mkdir is atomic: of two processes creating drives at once, each gets its own number.
     for (unsigned number = taken.empty() ? 1 : taken.back() + 1;; ++number) {
         const fs::path folder = DriveFolder(number);
-        if (::mkdir(folder.c_str(), 0700) != 0) {
+        if (MakeOwnedDirectory(folder) != 0) {
             if (errno == EEXIST) {
                 continue;
             }
@@ -104,7 +100,7 @@ unsigned Bay::NewDrive(std::uint64_t capacitySectors) const {
                                        std::error_code(errno, std::generic_category()));
         }
         DriveStore(folder).Create(NewDriveState(capacitySectors));
-        MakeFolder(AreaFolder(folder, 0));
+        MakeOwnedFolder(AreaFolder(folder, 0));
         return number;
     }
 }
@@ -158,18 +154,18 @@ void Bay::ResetAreaFolders(unsigned number, const DriveState& state) const {
     const fs::path folder = DriveFolder(number);
     RemoveEntries(folder, "area-");
     if (state.areas.empty()) {
-        MakeFolder(AreaFolder(folder, 0));
+        MakeOwnedFolder(AreaFolder(folder, 0));
     }
     for (std::size_t i = 0; i < state.areas.size(); ++i) {
         if ((state.areas[i].flags & kAreaFlagInUse) != 0) {
-            MakeFolder(AreaFolder(folder, i));
+            MakeOwnedFolder(AreaFolder(folder, i));
         }
     }
 }
 
 void Bay::EmptyAreaFolder(unsigned number, std::size_t area) const {
     const fs::path folder = AreaFolder(DriveFolder(number), area);
-    MakeFolder(folder);
+    MakeOwnedFolder(folder);
     RemoveEntries(folder, "");
 }
 
