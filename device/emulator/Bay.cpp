@@ -47,6 +47,21 @@ void RemoveEntries(const fs::path& folder, std::string_view prefix) {
     }
 }
 
+// The volume folders a state calls for: one per area in use, or area 0 for the whole of a
+// drive never set up.
+std::vector<fs::path> AreaFoldersInUse(const fs::path& driveFolder, const DriveState& state) {
+    if (state.areas.empty()) {
+        return {Bay::AreaFolder(driveFolder, 0)};
+    }
+    std::vector<fs::path> folders;
+    for (std::size_t i = 0; i < state.areas.size(); ++i) {
+        if ((state.areas[i].flags & kAreaFlagInUse) != 0) {
+            folders.push_back(Bay::AreaFolder(driveFolder, i));
+        }
+    }
+    return folders;
+}
+
 }  // namespace
 
 fs::path DefaultBayRoot() {
@@ -150,16 +165,29 @@ std::vector<Volume> Bay::Volumes(const std::vector<DriveView>& views) const {
     return volumes;
 }
 
+void Bay::MakeAreaFolders(unsigned number, const DriveState& state) const {
+    for (const fs::path& area : AreaFoldersInUse(DriveFolder(number), state)) {
+        MakeOwnedFolder(area);
+    }
+}
+
 void Bay::ResetAreaFolders(unsigned number, const DriveState& state) const {
     const fs::path folder = DriveFolder(number);
-    RemoveEntries(folder, "area-");
-    if (state.areas.empty()) {
-        MakeOwnedFolder(AreaFolder(folder, 0));
-    }
-    for (std::size_t i = 0; i < state.areas.size(); ++i) {
-        if ((state.areas[i].flags & kAreaFlagInUse) != 0) {
-            MakeOwnedFolder(AreaFolder(folder, i));
+    const std::vector<fs::path> inUse = AreaFoldersInUse(folder, state);
+    MakeAreaFolders(number, state);
+    std::vector<fs::path> others;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().filename().native().starts_with("area-") &&
+            std::find(inUse.begin(), inUse.end(), entry.path()) == inUse.end()) {
+            others.push_back(entry.path());
         }
+    }
+    for (const fs::path& area : others) {
+        fs::remove_all(area, ec);
+    }
+    for (const fs::path& area : inUse) {
+        RemoveEntries(area, "");
     }
 }
 

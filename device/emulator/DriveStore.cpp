@@ -233,13 +233,17 @@ DriveState DriveStore::Read() const {
     return Load(folder_);
 }
 
-void DriveStore::Update(const std::function<void(DriveState&)>& change) const {
+void DriveStore::Update(const std::function<void(DriveState&)>& change,
+                        const std::function<void(const DriveState&)>& afterWrite) const {
     FolderLock lock(folder_, LOCK_EX);
     const DriveState before = Load(folder_);
     DriveState after = before;
     change(after);
     if (!(after == before)) {
         Store(folder_, after);
+    }
+    if (afterWrite) {
+        afterWrite(after);
     }
 }
 
