@@ -1,0 +1,64 @@
+#include "app/TavikApp.h"
+
+#include "app/Messages.h"
+#include "app/SelectTavik.h"
+#include "app/StartUp.h"
+#include "framework/MessageBox.h"
+#include "resources/StringTable.h"
+#include "system/InstanceLock.h"
+
+CTavikAppApp::CTavikAppApp() = default;
+
+CTavikAppApp::~CTavikAppApp() = default;
+
+bool IsAdminCommandLine(std::u16string_view commandLine) {
+    constexpr std::u16string_view kAdmin = u"/admin";
+    if (commandLine.size() != kAdmin.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kAdmin.size(); ++i) {
+        char16_t c = commandLine[i];
+        if (c >= u'A' && c <= u'Z') {
+            c = static_cast<char16_t>(c - u'A' + u'a');
+        }
+        if (c != kAdmin[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CTavikAppApp::InitInstance() {
+    CWinApp::InitInstance();
+
+    // A second copy would fight the first over the same drive.
+    if (!tavik::AcquireSingleInstanceLock(u"KorvaneTavikWindowsApplication")) {
+        return false;
+    }
+    SetRegistryKey(u"Korvane");
+    const bool admin = IsAdminCommandLine(m_lpCmdLine);
+
+    const std::uint32_t count = TAVIK_SearchDevices();
+    if (count != 1) {
+        CSelectTavik select(admin, count);
+        if (select.DoModal() != IDOK) {
+            return false;
+        }
+        m_nSelectedDevice = static_cast<std::uint32_t>(select.m_nSelected);
+    }
+
+    StartUpRun run;
+    run.hDevice = TAVIK_GetDeviceHandle(m_nSelectedDevice);
+    if (run.hDevice == 0) {
+        AfxMessageBox(300, MB_ICONERROR | MB_OK);
+        return false;
+    }
+    run.firstPrompt = tavik::resources::LoadString(202);
+    run.secondPrompt = tavik::resources::LoadString(203);
+    if (!TAVIK_GetDeviceStatus(run.hDevice, run.status.data(), run.status.size())) {
+        ShowDeviceError(run.hDevice);
+        return false;
+    }
+    DispatchDeviceState(run);
+    return false;
+}

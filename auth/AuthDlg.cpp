@@ -1,0 +1,135 @@
+#include "auth/AuthDlg.h"
+
+#include <utility>
+
+#include "app/Messages.h"
+#include "auth/DeviceTime.h"
+#include "auth/PasswordDigest.h"
+#include "device/Records.h"
+#include "framework/MessageBox.h"
+#include "resources/StringTable.h"
+#include "system/Sleep.h"
+
+namespace {
+
+constexpr UINT kPasswordLimit = 32;
+constexpr UINT_PTR kClockTimer = 1;
+constexpr unsigned kWrongPasswordPauseMs = 1000;
+
+bool IsWrongPassword(const tavik::ErrorInfo& error) {
+    return error.Code() == 0 && (error.SenseKey() == 0x05 || error.SenseKey() == 0x02) &&
+           error.Asc() == 0x74 && error.Ascq() == 0x40;
+}
+
+void ShowError(const tavik::ErrorInfo& error) {
+    ShowErrorInfo(std::span<const std::uint8_t, 8>(error.bytes));
+}
+
+}  // namespace
+
+CAuthDlg::CAuthDlg(bool firstStage, DeviceHandle hDevice, std::u16string caption,
+                   std::u16string prompt)
+    : CDialog(IDD),
+      m_hDevice(hDevice),
+      m_strCaption(std::move(caption)),
+      m_strPrompt(std::move(prompt)),
+      m_nAuthLevel(firstStage ? 1 : 0) {}
+
+void CAuthDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, 1042, m_edtPassword);
+    DDX_Control(pDX, IDOK, m_btnSubmit);
+    DDX_Text(pDX, 1043, m_strPrompt);
+    DDX_Control(pDX, 1045, m_stcDeviceTime);
+    DDX_Control(pDX, 1055, m_stcRemaining);
+    DDX_Control(pDX, 1059, m_stcRemainingLabel);
+    DDX_Control(pDX, IDCANCEL, m_btnCancel);
+}
+
+const MessageMap& CAuthDlg::GetMessageMap() const {
+    static const MessageMap map = MessageMapBuilder<CAuthDlg>()
+                                      .OnChange(1042, &CAuthDlg::OnEnChangePassword)
+                                      .OnClicked(IDOK, &CAuthDlg::OnBnClickedSubmit)
+                                      .OnTimer(&CAuthDlg::OnTimer)
+                                      .Build();
+    return map;
+}
+
+bool CAuthDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetWindowText(m_strCaption);
+    m_btnSubmit.EnableWindow(false);
+    m_stcDeviceTime.SetWindowText(u"");
+    m_stcRemaining.SetWindowText(u"");
+
+    m_bShowRemaining = ShowsRemainingTime();
+    if (!m_bShowRemaining) {
+        m_stcRemainingLabel.SetWindowText(u"");
+        m_stcRemaining.SetWindowText(u"");
+    }
+    m_edtPassword.SetLimitText(kPasswordLimit);
+    SetTimer(kClockTimer, 1000);
+    return true;
+}
+
+// Only when the drive is set up to show it, and has a period to count down.
+bool CAuthDlg::ShowsRemainingTime() {
+    tavik::HintData hint;
+    if (!TAVIK_ReadHintData(m_hDevice, tavik::HintData::kAddress, hint.data(), hint.size(), 0)) {
+        // Reported, and taken as a clear hint: the password and the clock work without it.
+        ShowDeviceError(m_hDevice);
+        return false;
+    }
+    if (!hint.ShowRemaining()) {
+        return false;
+    }
+    tavik::TimeStatus timeStatus;
+    return TAVIK_GetTimeStatus(m_hDevice, timeStatus.data(), timeStatus.size(), 0) != 0 &&
+           timeStatus.ErasePeriod() != 0;
+}
+
+void CAuthDlg::OnEnChangePassword() {
+    m_strPassword = m_edtPassword.GetWindowText();
+    m_btnSubmit.EnableWindow(!m_strPassword.empty());
+}
+
+void CAuthDlg::OnBnClickedSubmit() {
+    PasswordDigest digest{};
+    ComputePasswordDigest(m_strPassword, digest.data());
+    if (TAVIK_Authenticate(m_hDevice, m_nAuthLevel == 1 ? 1 : 0, digest.data())) {
+        CDialog::OnOK();
+        return;
+    }
+
+    tavik::ErrorInfo error;
+    TAVIK_GetErrorInfo(m_hDevice, error.data());
+    if (IsWrongPassword(error)) {
+        AfxMessageBox(304, MB_ICONSTOP | MB_OK);
+        // Slows down guessing; the drive counts only the 2nd password's failures.
+        tavik::SleepMilliseconds(kWrongPasswordPauseMs);
+        return;
+    }
+
+    tavik::DeviceStatus status;
+    if (TAVIK_GetDeviceStatus(m_hDevice, status.data(), status.size()) &&
+        status.State() == tavik::kDeviceStateLost) {
+        AfxMessageBox(303, MB_ICONSTOP | MB_OK);
+    } else {
+        tavik::ErrorInfo latest;
+        TAVIK_GetErrorInfo(m_hDevice, latest.data());
+        ShowError(latest);
+    }
+    EndDialog(IDCANCEL);
+}
+
+void CAuthDlg::OnTimer(UINT_PTR id) {
+    tavik::TimeStatus timeStatus;
+    if (TAVIK_GetTimeStatus(m_hDevice, timeStatus.data(), timeStatus.size(), 0)) {
+        m_stcDeviceTime.SetWindowText(FormatDeviceTime(timeStatus));
+        if (m_bShowRemaining) {
+            m_stcRemaining.SetWindowText(timeStatus.Expired() ? tavik::resources::LoadString(213)
+                                                              : FormatRemainingTime(timeStatus));
+        }
+    }
+    CDialog::OnTimer(id);
+}

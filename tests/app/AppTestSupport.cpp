@@ -1,0 +1,268 @@
+#include "AppTestSupport.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "auth/PasswordDigest.h"
+#include "device/Records.h"
+
+extern char** environ;
+
+namespace {
+
+void Check(bool ok, DeviceHandle handle, const char* what) {
+    if (ok) {
+        return;
+    }
+    tavik::ErrorInfo error;
+    TAVIK_GetErrorInfo(handle, error.data());
+    throw std::runtime_error(std::string(what) + " failed: code " + std::to_string(error.Code()) +
+                             " sense " + std::to_string(error.SenseKey()) + "-" +
+                             std::to_string(error.Asc()) + "-" + std::to_string(error.Ascq()));
+}
+
+PasswordDigest Digest(const std::u16string& password) {
+    PasswordDigest digest{};
+    ComputePasswordDigest(password, digest.data());
+    return digest;
+}
+
+tavik::AreaEntry Area(std::uint8_t type, std::uint8_t flags, std::uint64_t start,
+                      std::uint64_t size) {
+    tavik::AreaEntry entry;
+    entry.SetType(type);
+    entry.SetFlags(flags);
+    entry.SetStart(start);
+    entry.SetSize(size);
+    return entry;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::filesystem::path MakeTempFolder(const char* stem) {
+    std::string pattern = (std::filesystem::temp_directory_path() / stem).string() + "-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    return pattern;
+}
+
+}  // namespace
+
+void SetUpDrive(std::uint32_t index, const DriveSetup& setup) {
+    using namespace tavik;
+    if (TAVIK_SearchDevices() <= index) {
+        throw std::runtime_error("no drive at that index");
+    }
+    const DeviceHandle h = TAVIK_GetDeviceHandle(index);
+    constexpr std::uint64_t kMb = 2048;
+    AreaInfos table;
+    table.SetEntry(0, Area(kAreaTypeNormal, kAreaFlagInUse | kAreaFlagFirstSetup, 0, 100 * kMb));
+    table.SetEntry(1, Area(kAreaTypeSecure, kAreaFlagInUse | kAreaFlagFirstSetup | kAreaFlagSecure,
+                           100 * kMb, 200 * kMb));
+    table.SetEntry(2,
+                   Area(kAreaTypeNormal, kAreaFlagInUse | kAreaFlagFirstSetup, 300 * kMb, 40960));
+    Check(TAVIK_SetAreaInfos(h, table.Entries(), 3 * AreaEntry::kSize, 0), h, "SetAreaInfos");
+    Check(TAVIK_SetEncryptionInfo(h, nullptr, 1, 0), h, "SetEncryptionInfo");
+    if (setup.second.empty()) {
+        const PasswordDigest first = Digest(setup.first);
+        Check(TAVIK_SetAuthInfo_L1(h, first.data(), 1, 0, setup.trials, 0, 0, 0), h,
+              "SetAuthInfo_L1");
+    } else {
+        const PasswordDigest first = Digest(setup.first);
+        const PasswordDigest second = Digest(setup.second);
+        Check(TAVIK_SetAuthInfo_L1(h, second.data(), 1, 0, setup.trials, 0, 0, 0), h,
+              "SetAuthInfo_L1");
+        Check(TAVIK_SetAuthInfo_L2(h, first.data(), second.data(), 1, 0, 0, 0, 0, 0), h,
+              "SetAuthInfo_L2");
+    }
+    Check(TAVIK_SetErasePeriod(h, setup.erasePeriod), h, "SetErasePeriod");
+    Check(TAVIK_SetIdleLockPeriod(h, 0), h, "SetIdleLockPeriod");
+    const FormatParams params = FormatParams::Make(2, 40960, "TAVIK TOOL");
+    Check(TAVIK_FormatArea(h, params.data()), h, "FormatArea");
+    TAVIK_FormattingArea_Close(h);
+    const std::uint8_t hint = setup.hint;
+    Check(TAVIK_WriteHintData(h, HintData::kAddress, &hint, 1, 0), h, "WriteHintData");
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    ClockRecord clock;
+    clock.Set(static_cast<std::uint16_t>(utc.tm_year + 1900),
+              static_cast<std::uint8_t>(utc.tm_mon + 1), static_cast<std::uint8_t>(utc.tm_mday),
+              static_cast<std::uint8_t>(utc.tm_hour), static_cast<std::uint8_t>(utc.tm_min),
+              static_cast<std::uint8_t>(utc.tm_sec));
+    Check(TAVIK_SetCurrentTime(h, clock.data(), ClockRecord::kSize), h, "SetCurrentTime");
+    if (setup.lock) {
+        TAVIK_Logout(h);
+    }
+}
+
+std::string Snapshot(const TempBay& bay, int drive) {
+    std::istringstream lines(bay.Bay({"show", std::to_string(drive)}).out);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("elapsed=")) {
+            kept += line + '\n';
+        }
+    }
+    return kept;
+}
+
+ProgramCopy::ProgramCopy() : folder_(MakeTempFolder("tavik-app")) {
+    for (const char* file : {"TavikApp", "libTAVIKctrl.so"}) {
+        std::filesystem::copy_file(BinDir() / file, folder_ / file);
+    }
+}
+
+ProgramCopy::~ProgramCopy() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+void ProgramCopy::AddRestart(bool executable) {
+    const std::filesystem::path restart = folder_ / "TavikRestart";
+    std::ofstream(restart) << "#!/bin/sh\ntouch \"$(dirname \"$0\")/restart-ran\"\n";
+    using std::filesystem::perms;
+    std::filesystem::permissions(restart, executable ? perms::owner_all : perms::owner_read);
+}
+
+LiveProgram::LiveProgram(const TempBay& bay, const std::string& path,
+                         const std::vector<std::string>& args, const std::string& lang) {
+    // A program that ended early must fail the test, not kill it.
+    ::signal(SIGPIPE, SIG_IGN);
+    int in[2];
+    int out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+        throw std::runtime_error("cannot make pipes");
+    }
+    errFile_ = bay.Path().parent_path() / ("live-err-" + std::to_string(::getpid()));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+
+    std::vector<std::string> argStrings{path};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStrings) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (!entry.starts_with("TAVIK_UI") && !entry.starts_with("LANG=") &&
+            !entry.starts_with("LC_")) {
+            envStrings.push_back(entry);
+        }
+    }
+    envStrings.insert(envStrings.end(),
+                      {"TAVIK_UI=script", "TAVIK_BAY=" + bay.Path().string(),
+                       "XDG_RUNTIME_DIR=" + bay.RuntimeDir().string(), "LANG=" + lang});
+    std::vector<char*> envp;
+    for (auto& e : envStrings) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+
+    const int spawned =
+        ::posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    input_ = in[1];
+    output_ = out[0];
+    if (spawned != 0) {
+        pid_ = -1;
+        throw std::runtime_error("cannot start " + path);
+    }
+}
+
+LiveProgram::~LiveProgram() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    if (input_ >= 0) {
+        ::close(input_);
+    }
+    if (output_ >= 0) {
+        ::close(output_);
+    }
+    std::error_code ignored;
+    std::filesystem::remove(errFile_, ignored);
+}
+
+bool LiveProgram::WaitFor(const std::string& line, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::size_t searched = 0;
+    for (;;) {
+        for (std::size_t end; (end = out_.find('\n', searched)) != std::string::npos;) {
+            const bool found = out_.compare(searched, end - searched, line) == 0;
+            searched = end + 1;
+            if (found) {
+                return true;
+            }
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        pollfd ready{output_, POLLIN, 0};
+        if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+            return false;
+        }
+        char buffer[4096];
+        const ssize_t n = ::read(output_, buffer, sizeof buffer);
+        if (n <= 0) {
+            return false;
+        }
+        out_.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+void LiveProgram::Send(const std::string& commands) {
+    std::size_t written = 0;
+    while (written < commands.size()) {
+        const ssize_t n = ::write(input_, commands.data() + written, commands.size() - written);
+        if (n <= 0) {
+            throw std::runtime_error("the program no longer reads its input");
+        }
+        written += static_cast<std::size_t>(n);
+    }
+}
+
+ProgramResult LiveProgram::Finish() {
+    ::close(input_);
+    input_ = -1;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(output_, buffer, sizeof buffer)) > 0;) {
+        out_.append(buffer, static_cast<std::size_t>(n));
+    }
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    ProgramResult result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = out_;
+    result.err = ReadFile(errFile_);
+    return result;
+}

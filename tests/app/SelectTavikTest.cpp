@@ -1,0 +1,182 @@
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "AppTestSupport.h"
+#include "ScriptRun.h"
+
+namespace {
+
+class SelectTavik : public ::testing::Test {
+  protected:
+    ProgramResult Run(const std::string& script, const std::vector<std::string>& args = {}) const {
+        return bay_.Run(program_.App(), script, args);
+    }
+
+    TempBay bay_;
+    ProgramCopy program_;
+};
+
+constexpr const char* kNoDrive =
+    "dialog open 135 \"Tavik Drive Select\"\n"
+    "window 135 \"Tavik Drive Select\"\n"
+    "-1 static enabled \"Tavik Drive\"\n"
+    "1001 combo disabled sel=0 \"Not found Tavik Drive\"\n"
+    "1 button disabled \"OK\"\n"
+    "2 button enabled \"Cancel\"\n"
+    "1054 button disabled \"Reboots by administrator\"\n"
+    "1057 button enabled \"Update\"\n";
+
+TEST_F(SelectTavik, NoDriveShowsAnEmptyListAndCancelEnds) {
+    const ProgramResult run = Run("dump\nkey escape\n");
+    EXPECT_EQ(run.out, std::string(kNoDrive) + "dialog end 135 2\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST_F(SelectTavik, TwoDrivesListTheirLettersAndTheChosenOneIsOpened) {
+    bay_.NewDrive(512);
+    bay_.NewDrive(512);
+    SetUpDrive(1, {});
+    const std::string first = Snapshot(bay_, 1);
+    const ProgramResult run = Run("dump\nselect 1001 1\nclick 1\nkey escape\n");
+    EXPECT_EQ(Only(run.out, {1001, 1}),
+              "dialog open 135 \"Tavik Drive Select\"\n"
+              "window 135 \"Tavik Drive Select\"\n"
+              "1001 combo enabled sel=0 \"Device 0 (E:,)\" \"Device 1 (F:,G:,)\"\n"
+              "1 button enabled \"OK\"\n"
+              "dialog end 135 1\n"
+              "dialog open 131 \"Tavik Drive F:\"\n"
+              "dialog end 131 2\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Snapshot(bay_, 1), first);
+}
+
+TEST_F(SelectTavik, RowsStayInDriveOrderPastTen) {
+    for (int i = 0; i < 10; ++i) {
+        bay_.NewDrive(64);
+    }
+    bay_.NewDrive(512);
+    SetUpDrive(10, {});
+    const ProgramResult run = Run("select 1001 10\nkey enter\nkey escape\n");
+    EXPECT_EQ(run.out,
+              "dialog open 135 \"Tavik Drive Select\"\n"
+              "dialog end 135 1\n"
+              "dialog open 131 \"Tavik Drive O:\"\n"
+              "dialog end 131 2\n");
+}
+
+TEST_F(SelectTavik, ADriveWithoutAHandleIsListedWithoutLetters) {
+    bay_.NewDrive(512);
+    bay_.NewDrive(512);
+    ASSERT_EQ(bay_.Bay({"fail", "2", "GetDeviceHandle"}).status, 0);
+    const ProgramResult run = Run("dump\nkey escape\n");
+    EXPECT_EQ(Only(run.out, {1001}),
+              "dialog open 135 \"Tavik Drive Select\"\n"
+              "window 135 \"Tavik Drive Select\"\n"
+              "1001 combo enabled sel=0 \"Device 0 (E:,)\" \"Device 1 ()\"\n"
+              "dialog end 135 2\n");
+}
+
+TEST_F(SelectTavik, UpdateSearchesAgain) {
+    bay_.NewDrive(512);
+    bay_.NewDrive(512);
+    LiveProgram app(bay_, program_.App(), {});
+    ASSERT_TRUE(app.WaitFor("dialog open 135 \"Tavik Drive Select\""));
+    ASSERT_EQ(bay_.Bay({"unplug", "1"}).status, 0);
+    app.Send("select 1001 1\nclick 1057\ndump\n");
+    ASSERT_TRUE(app.WaitFor("1057 button enabled \"Update\""));
+    ASSERT_EQ(bay_.Bay({"unplug", "2"}).status, 0);
+    app.Send("click 1057\ndump\nkey escape\n");
+    const ProgramResult run = app.Finish();
+    EXPECT_EQ(Only(run.out, {1001, 1}),
+              "dialog open 135 \"Tavik Drive Select\"\n"
+              "window 135 \"Tavik Drive Select\"\n"
+              "1001 combo enabled sel=0 \"Device 0 (E:,)\"\n"
+              "1 button enabled \"OK\"\n"
+              "window 135 \"Tavik Drive Select\"\n"
+              "1001 combo disabled sel=0 \"Not found Tavik Drive\"\n"
+              "1 button disabled \"OK\"\n"
+              "dialog end 135 2\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST_F(SelectTavik, RestartIsOfferedOnlyWithARestartProgramAndWithoutAdmin) {
+    struct Case {
+        bool restart;
+        std::vector<std::string> args;
+        const char* button;
+    };
+    const Case cases[] = {
+        {false, {}, "disabled"},        {true, {}, "enabled"},
+        {true, {"/admin"}, "disabled"}, {true, {"/ADMIN"}, "disabled"},
+        {true, {"/Admin"}, "disabled"}, {true, {"/admin", "x"}, "enabled"},
+        {true, {"/admin2"}, "enabled"}, {true, {"admin"}, "enabled"},
+    };
+    for (const Case& c : cases) {
+        ProgramCopy program;
+        if (c.restart) {
+            program.AddRestart(true);
+        }
+        const ProgramResult run = bay_.Run(program.App(), "dump\nkey escape\n", c.args);
+        EXPECT_EQ(Only(run.out, {1054}), std::string("dialog open 135 \"Tavik Drive Select\"\n"
+                                                     "window 135 \"Tavik Drive Select\"\n"
+                                                     "1054 button ") +
+                                             c.button +
+                                             " \"Reboots by administrator\"\n"
+                                             "dialog end 135 2\n")
+            << (c.args.empty() ? "" : c.args[0]);
+    }
+}
+
+TEST_F(SelectTavik, ARestartProgramThatIsAFolderIsNotOffered) {
+    std::filesystem::create_directory(program_.Folder() / "TavikRestart");
+    const ProgramResult run = Run("dump\nkey escape\n");
+    EXPECT_EQ(run.out, std::string(kNoDrive) + "dialog end 135 2\n");
+}
+
+bool AppearsWithin(const std::filesystem::path& path, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!std::filesystem::exists(path)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// As root the restart program starts directly; otherwise pkexec would ask a person.
+TEST_F(SelectTavik, RestartStartsTheRestartProgramAndEnds) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root";
+    }
+    bay_.NewDrive(512);
+    bay_.NewDrive(512);
+    program_.AddRestart(true);
+    const ProgramResult run = Run("click 1054\n");
+    EXPECT_EQ(run.out,
+              "dialog open 135 \"Tavik Drive Select\"\n"
+              "dialog end 135 2\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(AppearsWithin(program_.Folder() / "restart-ran", std::chrono::seconds(10)));
+}
+
+TEST_F(SelectTavik, ARestartThatCannotStartLeavesTheDialogAsItWas) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root";
+    }
+    program_.AddRestart(false);
+    const ProgramResult run = Run("click 1054\ndump\nkey escape\n");
+    EXPECT_EQ(Only(run.out, {1054}),
+              "dialog open 135 \"Tavik Drive Select\"\n"
+              "window 135 \"Tavik Drive Select\"\n"
+              "1054 button enabled \"Reboots by administrator\"\n"
+              "dialog end 135 2\n");
+    EXPECT_FALSE(std::filesystem::exists(program_.Folder() / "restart-ran"));
+}
+
+}  // namespace

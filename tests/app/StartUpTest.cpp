@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "AppTestSupport.h"
+#include "ScriptRun.h"
+
+namespace {
+
+class StartUp : public ::testing::Test {
+  protected:
+    ProgramResult Run(const std::string& script, const std::vector<std::string>& args = {},
+                      const std::string& lang = "en_US.UTF-8") const {
+        return bay_.Run(program_.App(), script, args, lang);
+    }
+    // A drive set up and locked, as it is when plugged in.
+    int LockedDrive(const DriveSetup& setup = {}) {
+        const int drive = bay_.NewDrive(512);
+        SetUpDrive(static_cast<std::uint32_t>(drive - 1), setup);
+        return drive;
+    }
+    void Bay(const std::vector<std::string>& args) const {
+        const ProgramResult result = bay_.Bay(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+    }
+
+    TempBay bay_;
+    ProgramCopy program_;
+};
+
+// The transcript up to the opening of the main settings dialog, which is that dialog's own
+// business from there on.
+std::string Road(const std::string& out) {
+    const std::string open = "dialog open 102";
+    const std::size_t at = out.find(open);
+    return at == std::string::npos ? out : out.substr(0, at + open.size());
+}
+
+TEST_F(StartUp, UnlocksAOnePasswordDrive) {
+    const int drive = LockedDrive();
+    const ProgramResult run =
+        Run("dump\n"
+            "type 1042 \"secret\"\n"
+            "key enter\n"
+            "dump\n"
+            "key enter\n");
+    EXPECT_EQ(run.out,
+              "dialog open 131 \"Tavik Drive E:\"\n"
+              "window 131 \"Tavik Drive E:\"\n"
+              "1042 edit enabled \"\"\n"
+              "1 button disabled \"Submit\"\n"
+              "2 button enabled \"Cancel\"\n"
+              "1043 static enabled \"Enter 1st Password\"\n"
+              "1045 static enabled \"\"\n"
+              "1055 static enabled \"\"\n"
+              "-1 static enabled \"Device Time\"\n"
+              "1059 static enabled \"\"\n"
+              "dialog end 131 1\n"
+              "dialog open 136 \"Tavik Drive E:\"\n"
+              "window 136 \"Tavik Drive E:\"\n"
+              "1 button enabled \"OK\"\n"
+              "1054 button enabled \"Lock\"\n"
+              "1056 button enabled \"Setup\"\n"
+              "1043 static enabled \"Drive E: is now Unlocked\"\n"
+              "dialog end 136 1\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(bay_.Show(drive, "state"), "4");
+}
+
+TEST_F(StartUp, UnlocksATwoPasswordDriveInTwoStagesInJapanese) {
+    const int drive = LockedDrive({.first = u"alpha", .second = u"beta", .trials = 3});
+    const ProgramResult run =
+        Run("dump\n"
+            "type 1042 \"alpha\"\n"
+            "key enter\n"
+            "dump\n"
+            "type 1042 \"beta\"\n"
+            "key enter\n"
+            "close\n",
+            {}, "ja_JP.UTF-8");
+    const std::string caption = "\"Tavikドライブ E:\"";
+    EXPECT_EQ(Only(run.out, {1043}), "dialog open 131 " + caption +
+                                         "\n"
+                                         "window 131 " +
+                                         caption +
+                                         "\n"
+                                         "1043 static enabled \"1stパスワードの入力\"\n"
+                                         "dialog end 131 1\n"
+                                         "dialog open 131 " +
+                                         caption +
+                                         "\n"
+                                         "window 131 " +
+                                         caption +
+                                         "\n"
+                                         "1043 static enabled \"2ndパスワードの入力\"\n"
+                                         "dialog end 131 1\n"
+                                         "dialog open 136 " +
+                                         caption +
+                                         "\n"
+                                         "dialog end 136 2\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(bay_.Show(drive, "state"), "4");
+}
+
+TEST_F(StartUp, AWrongPasswordKeepsTheDialogAndTheTextForAnotherTry) {
+    const int drive = LockedDrive({.first = u"alpha", .second = u"beta", .trials = 5});
+    const ProgramResult run =
+        Run("type 1042 \"alpha\"\n"
+            "key enter\n"
+            "type 1042 \"gamma\"\n"
+            "key enter\n"
+            "answer ok\n"
+            "dump\n"
+            "key enter\n"
+            "answer ok\n"
+            "key escape\n");
+    EXPECT_EQ(Only(run.out, {1042, 1}),
+              "dialog open 131 \"Tavik Drive E:\"\n"
+              "dialog end 131 1\n"
+              "dialog open 131 \"Tavik Drive E:\"\n"
+              "msgbox error ok \"AUTHENTICATION FAILED.\"\n"
+              "window 131 \"Tavik Drive E:\"\n"
+              "1042 edit enabled \"*****\"\n"
+              "1 button enabled \"Submit\"\n"
+              "msgbox error ok \"AUTHENTICATION FAILED.\"\n"
+              "dialog end 131 2\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    // Both submits reached the drive; the cancel locked nothing new.
+    EXPECT_EQ(bay_.Show(drive, "trials_left"), "3");
+    EXPECT_EQ(bay_.Show(drive, "state"), "3");
+}
+
+TEST_F(StartUp, ADriveLostByItsFailedSecondPasswordsSaysSo) {
+    const int drive = LockedDrive({.first = u"alpha", .second = u"beta", .trials = 1});
+    const ProgramResult run =
+        Run("type 1042 \"alpha\"\n"
+            "key enter\n"
+            "type 1042 \"wrong\"\n"
+            "key enter\n"
+            "answer ok\n");
+    EXPECT_EQ(run.out,
+              "dialog open 131 \"Tavik Drive E:\"\n"
+              "dialog end 131 1\n"
+              "dialog open 131 \"Tavik Drive E:\"\n"
+              "msgbox error ok \"Tavik Drive Lost.\"\n"
+              "dialog end 131 2\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(bay_.Show(drive, "state"), "5");
+}
+
+TEST_F(StartUp, ADriveLostByItsErasePeriodWhileTheDialogIsOpenSaysSo) {
+    const int drive = LockedDrive({.erasePeriod = 600});
+    LiveProgram app(bay_, program_.App(), {});
+    ASSERT_TRUE(app.WaitFor("dialog open 131 \"Tavik Drive E:\""));
+    Bay({"age", std::to_string(drive), "601"});
+    app.Send("type 1042 \"secret\"\nkey enter\nanswer ok\n");
+    const ProgramResult run = app.Finish();
+    EXPECT_EQ(run.out,
+              "dialog open 131 \"Tavik Drive E:\"\n"
+              "msgbox error ok \"Tavik Drive Lost.\"\n"
+              "dialog end 131 2\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(bay_.Show(drive, "state"), "5");
+}
+
+TEST_F(StartUp, LockAndSetupFromThePromptAfterAnUnlock) {
+    struct Case {
+        const char* script;
+        const char* end;
+        const char* stateAfter;
+    };
+    const Case cases[] = {
+        {"click 1054\n", "dialog end 136 1054\n", "3"},
+        {"click 1\n", "dialog end 136 1\n", "4"},
+        {"key escape\n", "dialog end 136 2\n", "4"},
+        {"click 1056\nkey escape\n", "dialog end 136 1056\ndialog open 102", "4"},
+    };
+    for (const Case& c : cases) {
+        TempBay bay;
+        bay.NewDrive(512);
+        SetUpDrive(0, {});
+        const ProgramResult run =
+            bay.Run(program_.App(), std::string("type 1042 \"secret\"\nkey enter\n") + c.script);
+        EXPECT_EQ(Road(run.out), std::string("dialog open 131 \"Tavik Drive E:\"\n"
+                                             "dialog end 131 1\n"
+                                             "dialog open 136 \"Tavik Drive E:\"\n") +
+                                     c.end)
+            << c.script;
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(bay.Show(1, "state"), c.stateAfter) << c.script;
+    }
+}
+
+TEST_F(StartUp, LockAndSetupFromThePromptOfADriveAlreadyUnlocked) {
+    struct Case {
+        const char* script;
+        const char* end;
+        const char* stateAfter;
+    };
+    const Case cases[] = {
+        {"click 1054\n", "dialog end 137 1054\n", "3"},
+        {"click 2\n", "dialog end 137 2\n", "4"},
+        {"close\n", "dialog end 137 2\n", "4"},
+        {"click 1056\nkey escape\n", "dialog end 137 1056\ndialog open 102", "4"},
+    };
+    for (const Case& c : cases) {
+        TempBay bay;
+        bay.NewDrive(512);
+        SetUpDrive(0, {.lock = false});
+        const ProgramResult run = bay.Run(program_.App(), std::string("dump\n") + c.script);
+        EXPECT_EQ(Road(run.out), std::string("dialog open 137 \"Tavik Drive E:\"\n"
+                                             "window 137 \"Tavik Drive E:\"\n"
+                                             "1056 button enabled \"Setup\"\n"
+                                             "1054 button enabled \"Lock\"\n"
+                                             "2 button enabled \"Cancel\"\n") +
+                                     c.end)
+            << c.script;
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(bay.Show(1, "state"), c.stateAfter) << c.script;
+    }
+}
+
+TEST_F(StartUp, ANewDriveGoesStraightToTheMainSettings) {
+    bay_.NewDrive(512);
+    const ProgramResult run = Run("key escape\n");
+    EXPECT_EQ(Road(run.out), "dialog open 102");
+}
+
+TEST_F(StartUp, ALostDriveWithItsClockSetSaysLostAndOpensTheMainSettings) {
+    const int drive = LockedDrive({.erasePeriod = 60});
+    Bay({"age", std::to_string(drive), "61"});
+    const ProgramResult run = Run("answer ok\nkey escape\n");
+    EXPECT_EQ(Road(run.out),
+              "msgbox exclamation ok \"Tavik Drive Lost.\"\n"
+              "dialog open 102");
+}
+
+TEST_F(StartUp, ALostDriveWithAnInaccurateClockOffersToSetIt) {
+    const std::regex question(
+        "msgbox exclamation okcancel \"Inaccurate time\\.\\\\nDoes it synchronize with the time "
+        "of PC\\(\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d\\)\\?\"\n");
+    for (const bool accept : {true, false}) {
+        TempBay bay;
+        bay.NewDrive(512);
+        SetUpDrive(0, {.erasePeriod = 60});
+        ASSERT_EQ(bay.Bay({"age", "1", "61"}).status, 0);
+        ASSERT_EQ(bay.Bay({"clock", "1", "--skew", "-86400"}).status, 0);
+        ASSERT_EQ(bay.Bay({"clock", "1", "--inaccurate"}).status, 0);
+        const ProgramResult run =
+            bay.Run(program_.App(), accept ? "answer ok\nanswer ok\n" : "answer cancel\n");
+        const std::string first = run.out.substr(0, run.out.find('\n') + 1);
+        EXPECT_TRUE(std::regex_match(first, question)) << first;
+        EXPECT_EQ(run.out.substr(first.size()),
+                  accept ? "msgbox exclamation ok \"The time synchronization was carried out. "
+                           "\\nApplication is ended.\"\n"
+                         : "");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(bay.Show(1, "clock_inaccurate"), accept ? "no" : "yes");
+        if (accept) {
+            // Set from the PC's UTC clock: the day's skew is gone.
+            EXPECT_LE(std::abs(std::stol(bay.Show(1, "clock_skew"))), 2);
+        }
+        EXPECT_EQ(bay.Show(1, "state"), "5");
+    }
+}
+
+TEST_F(StartUp, SingleDriveIgnoresTheCommandLine) {
+    LockedDrive();
+    for (const char* arg : {"/admin", "/ADMIN", "anything"}) {
+        const ProgramResult run = Run("key escape\n", {arg});
+        EXPECT_EQ(run.out, "dialog open 131 \"Tavik Drive E:\"\ndialog end 131 2\n") << arg;
+    }
+}
+
+TEST_F(StartUp, ASecondCopyEndsSilently) {
+    const int drive = LockedDrive();
+    LiveProgram first(bay_, program_.App(), {});
+    ASSERT_TRUE(first.WaitFor("dialog open 131 \"Tavik Drive E:\""));
+    const std::string before = Snapshot(bay_, drive);
+
+    const ProgramResult second = Run("key escape\n");
+    EXPECT_EQ(second.out, "");
+    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(Snapshot(bay_, drive), before);
+
+    first.Send("key escape\n");
+    EXPECT_EQ(first.Finish().out, "dialog open 131 \"Tavik Drive E:\"\ndialog end 131 2\n");
+    // The lock went with the first copy.
+    EXPECT_EQ(Run("key escape\n").out, "dialog open 131 \"Tavik Drive E:\"\ndialog end 131 2\n");
+}
+
+TEST_F(StartUp, ADriveWithoutARemovableLetterLeavesTheLetterOut) {
+    const int drive = LockedDrive();
+    Bay({"fail", std::to_string(drive), "GetLogicalDrives"});
+    const ProgramResult run = Run("type 1042 \"secret\"\nkey enter\ndump\nkey enter\n");
+    EXPECT_EQ(Only(run.out, {1043}),
+              "dialog open 131 \"Tavik Drive \"\n"
+              "dialog end 131 1\n"
+              "dialog open 136 \"Tavik Drive \"\n"
+              "window 136 \"Tavik Drive \"\n"
+              "1043 static enabled \"Drive  is now Unlocked\"\n"
+              "dialog end 136 1\n");
+}
+
+struct FailureCase {
+    const char* name;
+    DriveSetup setup;
+    std::vector<std::vector<std::string>> bay;  // tavik-bay commands on drive 1
+    const char* script;
+    const char* road;
+};
+
+TEST_F(StartUp, FailuresShowTheirBoxAndLeaveTheDriveAsItWas) {
+    const FailureCase cases[] = {
+        {"no handle",
+         {},
+         {{"fail", "1", "GetDeviceHandle"}},
+         "answer ok\n",
+         "msgbox error ok \"Not found Tavik Drive\"\n"},
+        {"no status",
+         {},
+         {{"fail", "1", "GetDeviceStatus"}},
+         "answer ok\n",
+         "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nERROR: 5\"\n"},
+        {"auth cancelled",
+         {},
+         {},
+         "key escape\n",
+         "dialog open 131 \"Tavik Drive E:\"\ndialog end 131 2\n"},
+        {"no time status when lost",
+         {.erasePeriod = 60},
+         {{"age", "1", "61"}, {"fail", "1", "GetTimeStatus"}},
+         "key escape\n",
+         "dialog open 102"},
+        {"clock not set",
+         {.erasePeriod = 60},
+         {{"age", "1", "61"},
+          {"clock", "1", "--inaccurate"},
+          {"fail", "1", "SetCurrentTime", "--sense", "05-26-00"}},
+         "answer ok\nanswer ok\n",
+         "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nSENSE: "
+         "05-26-00\"\n"},
+    };
+    for (const FailureCase& c : cases) {
+        TempBay bay;
+        bay.NewDrive(512);
+        SetUpDrive(0, c.setup);
+        for (std::vector<std::string> command : c.bay) {
+            ASSERT_EQ(bay.Bay(command).status, 0) << c.name;
+        }
+        const std::string before = Snapshot(bay, 1);
+        const ProgramResult run = bay.Run(program_.App(), c.script);
+        std::string road = Road(run.out);
+        if (road.starts_with("msgbox exclamation okcancel")) {
+            road = road.substr(road.find('\n') + 1);  // the clock question, tested above
+        }
+        EXPECT_EQ(road, c.road) << c.name;
+        EXPECT_EQ(run.status, 0) << c.name << run.err;
+        EXPECT_EQ(Snapshot(bay, 1), before) << c.name;
+    }
+}
+
+TEST_F(StartUp, TheStatusReadAfterTheFirstStageFails) {
+    const int drive = LockedDrive({.first = u"alpha", .second = u"beta"});
+    LiveProgram app(bay_, program_.App(), {});
+    ASSERT_TRUE(app.WaitFor("dialog open 131 \"Tavik Drive E:\""));
+    Bay({"fail", std::to_string(drive), "GetDeviceStatus", "--error", "31"});
+    app.Send("type 1042 \"alpha\"\nkey enter\nanswer ok\n");
+    const ProgramResult run = app.Finish();
+    EXPECT_EQ(run.out,
+              "dialog open 131 \"Tavik Drive E:\"\n"
+              "dialog end 131 1\n"
+              "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nERROR: "
+              "31\"\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    // Past the first stage, and no further.
+    EXPECT_EQ(bay_.Show(drive, "state"), "3");
+}
+
+}  // namespace
