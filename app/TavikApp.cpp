@@ -2,10 +2,10 @@
 
 #include "app/Messages.h"
 #include "app/SelectTavik.h"
+#include "app/SingleInstance.h"
 #include "app/StartUp.h"
 #include "framework/MessageBox.h"
 #include "resources/StringTable.h"
-#include "system/InstanceLock.h"
 
 CTavikAppApp::CTavikAppApp() = default;
 
@@ -31,12 +31,12 @@ bool IsAdminCommandLine(std::u16string_view commandLine) {
 bool CTavikAppApp::InitInstance() {
     CWinApp::InitInstance();
 
+    const bool admin = IsAdminCommandLine(m_lpCmdLine);
     // A second copy would fight the first over the same drive.
-    if (!tavik::AcquireSingleInstanceLock(u"KorvaneTavikWindowsApplication")) {
+    if (!AcquireInstanceLock(admin)) {
         return false;
     }
     SetRegistryKey(u"Korvane");
-    const bool admin = IsAdminCommandLine(m_lpCmdLine);
 
     const std::uint32_t count = TAVIK_SearchDevices();
     if (count != 1) {

@@ -94,6 +94,8 @@ bool CTavikAppDlg::ReadDrive(tavik::TimeStatus& timeStatus) {
     if (timeStatus.ClockInaccurate()) {
         AfxMessageBox(301, MB_OK | MB_ICONEXCLAMATION);
     }
+    m_nDeviceErasePeriod = timeStatus.ErasePeriod();
+    m_nDeviceIdleLockPeriod = timeStatus.IdleLockPeriod();
 
     m_ullCapacity = m_areaInfos.Capacity();
     if (m_areaInfos.GetEntry(0).Size() == tavik::kAreaSizeRest) {

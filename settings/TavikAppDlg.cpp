@@ -46,7 +46,6 @@ void CTavikAppDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, 1054, m_btnEraseKey);
 }
 
-// OK's apply, ClearAll, Erase Encryption key and Area Settings are bound by their own code.
 const MessageMap& CTavikAppDlg::GetMessageMap() const {
     static const MessageMap map = MessageMapBuilder<CTavikAppDlg>()
                                       .OnSysCommand(&CTavikAppDlg::OnSysCommand)
@@ -65,6 +64,9 @@ const MessageMap& CTavikAppDlg::GetMessageMap() const {
                                       .OnClicked(1019, &CTavikAppDlg::OnBnClickedManualKey)
                                       .OnClicked(1021, &CTavikAppDlg::OnBnClickedEncryptionKey)
                                       .OnClicked(1058, &CTavikAppDlg::OnBnClickedShowRemaining)
+                                      .OnClicked(1007, &CTavikAppDlg::OnBnClickedClearAll)
+                                      .OnClicked(1029, &CTavikAppDlg::OnBnClickedAreaSettings)
+                                      .OnClicked(1054, &CTavikAppDlg::OnBnClickedEraseKey)
                                       .Build();
     return map;
 }

@@ -14,7 +14,9 @@ inline constexpr UINT WM_FILL_DRIVE_LIST = 0x0501;
 // progress and apply code of this folder. Each job lives in a file of its own:
 // DriveStatusRefresh.cpp (drive list, area list, starting states, hint byte),
 // OptionRules.cpp (option handlers and the OK rule), OptionDialogs.cpp (password and key
-// dialogs), Clocks.cpp (the two clocks and "Set Time").
+// dialogs), Clocks.cpp (the two clocks and "Set Time"), Apply*.cpp (what OK writes to the
+// drive), ClearAll.cpp (ClearAll and Erase Encryption key), AreaSettings.cpp (the area
+// dialog).
 class CTavikAppDlg : public CDialog {
   public:
     static constexpr UINT IDD = 102;
@@ -63,6 +65,11 @@ class CTavikAppDlg : public CDialog {
     std::int32_t m_nEraseDays = 0;
     std::int32_t m_nEraseMinutes = 0;
     std::int32_t m_nIdleLockSeconds = 0;
+    // The periods the drive had at the first refresh, in seconds. A change that leaves
+    // the period controls alone sends these back: the controls show only whole days or
+    // minutes, and writing what they show would quietly alter or end the period.
+    std::uint32_t m_nDeviceErasePeriod = 0;
+    std::uint32_t m_nDeviceIdleLockPeriod = 0;
 
     // The controls, bound by DoDataExchange.
     CComboBox m_cmbDrive;
@@ -90,6 +97,8 @@ class CTavikAppDlg : public CDialog {
   protected:
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnInitDialog() override;
+    // Applies the settings to the drive; ends the dialog only when that is done.
+    void OnOK() override;
     const MessageMap& GetMessageMap() const override;
 
   private:
@@ -124,4 +133,19 @@ class CTavikAppDlg : public CDialog {
     // Clocks.cpp
     void OnTimer(UINT_PTR nIDEvent);
     void OnBnClickedSetTime();
+
+    // ApplyFirstSetup.cpp: true when every step succeeded; nReservedIndex is the index of
+    // the reserved area in the table sent.
+    bool ApplyFirstSetup(std::uint8_t& nReservedIndex);
+    // ApplyFormat.cpp
+    bool FormatReservedArea(std::uint8_t nReservedIndex);
+    // ApplyChanges.cpp: true tells OnOK to end the dialog, which is not always success.
+    bool ApplyChanges();
+
+    // ClearAll.cpp
+    void OnBnClickedClearAll();
+    void OnBnClickedEraseKey();
+
+    // AreaSettings.cpp
+    void OnBnClickedAreaSettings();
 };

@@ -141,6 +141,10 @@ void ProgramCopy::AddRestart(bool executable) {
     std::filesystem::permissions(restart, executable ? perms::owner_all : perms::owner_read);
 }
 
+void ProgramCopy::AddBuiltRestart() {
+    std::filesystem::copy_file(BinDir() / "TavikRestart", folder_ / "TavikRestart");
+}
+
 LiveProgram::LiveProgram(const TempBay& bay, const std::string& path,
                          const std::vector<std::string>& args, const std::string& lang) {
     // A program that ended early must fail the test, not kill it.
@@ -212,11 +216,10 @@ LiveProgram::~LiveProgram() {
 
 bool LiveProgram::WaitFor(const std::string& line, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    std::size_t searched = 0;
     for (;;) {
-        for (std::size_t end; (end = out_.find('\n', searched)) != std::string::npos;) {
-            const bool found = out_.compare(searched, end - searched, line) == 0;
-            searched = end + 1;
+        for (std::size_t end; (end = out_.find('\n', searched_)) != std::string::npos;) {
+            const bool found = out_.compare(searched_, end - searched_, line) == 0;
+            searched_ = end + 1;
             if (found) {
                 return true;
             }

@@ -47,6 +47,8 @@ class ProgramCopy {
     const std::filesystem::path& Folder() const { return folder_; }
     // A TavikRestart that leaves "restart-ran" beside it; executable or not.
     void AddRestart(bool executable);
+    // The built TavikRestart.
+    void AddBuiltRestart();
 
   private:
     std::filesystem::path folder_;
@@ -62,8 +64,9 @@ class LiveProgram {
     LiveProgram(const LiveProgram&) = delete;
     LiveProgram& operator=(const LiveProgram&) = delete;
 
-    // Reads the transcript until a line equal to `line` (within the time given); false when
-    // the program ended or the time ran out first.
+    // Reads the transcript until a line equal to `line` (within the time given), looking
+    // only past the line the last call found; false when the program and every program
+    // it started (which share its output) ended, or the time ran out first.
     bool WaitFor(const std::string& line,
                  std::chrono::milliseconds timeout = std::chrono::seconds(20));
     void Send(const std::string& commands);
@@ -76,4 +79,5 @@ class LiveProgram {
     int output_ = -1;
     std::filesystem::path errFile_;
     std::string out_;
+    std::size_t searched_ = 0;
 };

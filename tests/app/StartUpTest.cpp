@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
 
@@ -289,6 +290,38 @@ TEST_F(StartUp, ASecondCopyEndsSilently) {
     EXPECT_EQ(first.Finish().out, "dialog open 131 \"Tavik Drive E:\"\ndialog end 131 2\n");
     // The lock went with the first copy.
     EXPECT_EQ(Run("key escape\n").out, "dialog open 131 \"Tavik Drive E:\"\ndialog end 131 2\n");
+}
+
+// TavikRestart starts the "/admin" copy while the copy that asked for it is still ending.
+TEST_F(StartUp, AnAdminCopyWaitsForTheCopyThatIsEnding) {
+    LockedDrive();
+    LiveProgram first(bay_, program_.App(), {});
+    ASSERT_TRUE(first.WaitFor("dialog open 131 \"Tavik Drive E:\""));
+    LiveProgram admin(bay_, program_.App(), {"/admin"});
+    EXPECT_FALSE(admin.WaitFor("dialog open 131 \"Tavik Drive E:\"", std::chrono::seconds(1)));
+
+    first.Send("key escape\n");
+    first.Finish();
+    ASSERT_TRUE(admin.WaitFor("dialog open 131 \"Tavik Drive E:\""));
+    admin.Send("key escape\n");
+    const ProgramResult run = admin.Finish();
+    EXPECT_EQ(run.out, "dialog open 131 \"Tavik Drive E:\"\ndialog end 131 2\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST_F(StartUp, AnAdminCopyEndsSilentlyWhenTheFirstCopyStays) {
+    const int drive = LockedDrive();
+    LiveProgram first(bay_, program_.App(), {});
+    ASSERT_TRUE(first.WaitFor("dialog open 131 \"Tavik Drive E:\""));
+    const std::string before = Snapshot(bay_, drive);
+
+    const ProgramResult admin = Run("key escape\n", {"/admin"});
+    EXPECT_EQ(admin.out, "");
+    EXPECT_EQ(admin.err, "");
+    EXPECT_EQ(admin.status, 0);
+    EXPECT_EQ(Snapshot(bay_, drive), before);
+    first.Send("key escape\n");
+    EXPECT_EQ(first.Finish().status, 0);
 }
 
 TEST_F(StartUp, ADriveWithoutARemovableLetterLeavesTheLetterOut) {

@@ -1,0 +1,104 @@
+#include "app/Messages.h"
+#include "framework/MessageBox.h"
+#include "settings/ApplyValues.h"
+#include "settings/TavikAppDlg.h"
+
+namespace {
+
+constexpr std::uint8_t kReservedFlags = tavik::kAreaFlagInUse | tavik::kAreaFlagFirstSetup;
+
+}  // namespace
+
+// The table is built in a copy: m_areaInfos keeps the user's areas, so that OK pressed
+// again after any failure, the format's included, sends them with one reserved area.
+bool CTavikAppDlg::ApplyFirstSetup(std::uint8_t& nReservedIndex) {
+    if (m_bSecureArea) {
+        UINT missing = 0;
+        if (m_str1stPassword.empty()) {
+            missing = 308;
+        } else if (m_nPasswordMode == 1 &&
+                   (m_str2ndPassword.empty() || m_n2ndPasswordTrials == 0)) {
+            missing = 309;
+        } else if (m_rdoAutoKey.GetCheck() != BST_CHECKED && m_strManualKey.empty()) {
+            missing = 310;
+        }
+        if (missing != 0) {
+            AfxMessageBox(missing, MB_ICONEXCLAMATION | MB_OK);
+            return false;
+        }
+    }
+
+    tavik::AreaInfos table = m_areaInfos;
+    const std::uint8_t n = table.CountByte();
+    for (std::uint8_t i = 0; i < n; ++i) {
+        tavik::AreaEntry entry = table.GetEntry(i);
+        if ((entry.Flags() & tavik::kAreaFlagInUse) != 0) {
+            entry.SetFlags(entry.Flags() | tavik::kAreaFlagFirstSetup);
+            table.SetEntry(i, entry);
+        }
+    }
+    tavik::AreaEntry reserved;
+    reserved.SetType(tavik::kAreaTypeNormal);
+    reserved.SetFlags(kReservedFlags);
+    if (n > 0) {
+        const tavik::AreaEntry last = table.GetEntry(n - 1u);
+        reserved.SetStart(last.Start() + last.Size());
+    }
+    reserved.SetSize(tavik::apply::kReservedSectors);
+    table.SetEntry(n, reserved);
+    table.SetCountByte(static_cast<std::uint8_t>(n + 1u));
+    nReservedIndex = n;
+
+    const auto length = static_cast<std::uint32_t>(tavik::AreaEntry::kSize * (n + 1u));
+    if (!TAVIK_SetAreaInfos(m_hDevice, table.Entries(), length, 0)) {
+        ShowDeviceError(m_hDevice);
+        return false;
+    }
+
+    if (m_bSecureArea) {
+        std::uint32_t keySet = 0;
+        if (m_rdoAutoKey.GetCheck() == BST_CHECKED) {
+            keySet = TAVIK_SetEncryptionInfo(m_hDevice, nullptr, 1, 0);
+        } else {
+            const tavik::apply::ManualKey key = tavik::apply::ManualKeyBuffer(m_strManualKey);
+            keySet = TAVIK_SetEncryptionInfo(m_hDevice, key.data(), 1, 0);
+        }
+        if (!keySet) {
+            ShowDeviceError(m_hDevice);
+            return false;
+        }
+
+        std::uint32_t passwordsSet = 0;
+        if (m_nPasswordMode == 0) {
+            const PasswordDigest first = tavik::apply::DigestOf(m_str1stPassword);
+            passwordsSet = TAVIK_SetAuthInfo_L1(m_hDevice, first.data(), 1, 0, 0, 0, 0, 0);
+        } else {
+            // The drive takes the final (2nd) password with its trials first.
+            const PasswordDigest second = tavik::apply::DigestOf(m_str2ndPassword);
+            passwordsSet =
+                TAVIK_SetAuthInfo_L1(m_hDevice, second.data(), 1, 0, m_n2ndPasswordTrials, 0, 0, 0);
+            if (passwordsSet) {
+                const PasswordDigest first = tavik::apply::DigestOf(m_str1stPassword);
+                passwordsSet =
+                    TAVIK_SetAuthInfo_L2(m_hDevice, first.data(), second.data(), 1, 0, 0, 0, 0, 0);
+            }
+        }
+        if (!passwordsSet) {
+            ShowDeviceError(m_hDevice);
+            return false;
+        }
+    }
+
+    // First setup sends the period as the controls hold it, whatever the check box says.
+    const std::uint32_t eraseSeconds =
+        tavik::apply::ErasePeriodSeconds(m_nEraseDays, m_nEraseMinutes);
+    if (!TAVIK_SetErasePeriod(m_hDevice, eraseSeconds)) {
+        ShowDeviceError(m_hDevice);
+        return false;
+    }
+    if (!TAVIK_SetIdleLockPeriod(m_hDevice, static_cast<std::uint32_t>(m_nIdleLockSeconds))) {
+        ShowDeviceError(m_hDevice);
+        return false;
+    }
+    return true;
+}

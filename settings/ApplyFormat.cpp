@@ -1,0 +1,14 @@
+#include "app/Messages.h"
+#include "settings/ApplyValues.h"
+#include "settings/TavikAppDlg.h"
+
+bool CTavikAppDlg::FormatReservedArea(std::uint8_t nReservedIndex) {
+    const tavik::FormatParams params = tavik::FormatParams::Make(
+        nReservedIndex, tavik::apply::kReservedSectors, tavik::apply::kReservedLabel);
+    if (!TAVIK_FormatArea(m_hDevice, params.data())) {
+        ShowDeviceError(m_hDevice);
+        return false;
+    }
+    TAVIK_FormattingArea_Close(m_hDevice);
+    return true;
+}

@@ -1,0 +1,154 @@
+#include "ApplyFixture.h"
+
+#include "auth/PasswordDigest.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+void ApplyTest::SetUp() {
+    MainDialogTest::SetUp();
+    ::setenv("TAVIK_RECONNECT_MS", "100", 1);
+}
+
+void ApplyTest::TearDown() {
+    ::unsetenv("TAVIK_RECONNECT_MS");
+    MainDialogTest::TearDown();
+}
+
+void ApplyTest::FreshDrive() {
+    Bay({"unplug", std::to_string(drive_)});
+    drive_ = bay_.NewDrive();
+    Bay({"clock", std::to_string(drive_), "--skew=0"});
+}
+
+std::string ApplyTest::Drive(std::initializer_list<std::string> keys) const {
+    std::string lines;
+    for (const std::string& key : keys) {
+        lines += key + "=" + bay_.Show(drive_, key) + "\n";
+    }
+    return lines;
+}
+
+namespace {
+
+std::string Contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(std::filesystem::file_size(path), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+}  // namespace
+
+std::string ApplyTest::ToolFiles() const {
+    std::istringstream volumes(bay_.Bay({"volumes"}).out);
+    std::set<std::string> files;
+    for (std::string line; std::getline(volumes, line);) {
+        if (line.find(" fixed ") == std::string::npos) {
+            continue;
+        }
+        const std::filesystem::path folder = line.substr(line.rfind(' ') + 1);
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            const bool same = Contents(entry.path()) == Contents(BinDir() / name);
+            files.insert(name + (same ? " same" : " differs"));
+        }
+    }
+    std::string lines;
+    for (const std::string& file : files) {
+        lines += file + '\n';
+    }
+    return lines;
+}
+
+void ApplyTest::FailHook(DialogHooks& hooks, const std::string& function,
+                         std::vector<std::string> options) {
+    std::vector<std::string> args{"fail", std::to_string(drive_), function};
+    args.insert(args.end(), options.begin(), options.end());
+    hooks["fail " + function] = [this, args](CTavikAppDlg&) { Bay(args); };
+}
+
+bool Unlock(DeviceHandle h, const std::u16string& first, const std::u16string& final) {
+    TAVIK_Logout(h);
+    PasswordDigest digest{};
+    if (!first.empty()) {
+        ComputePasswordDigest(first, digest.data());
+        if (!TAVIK_Authenticate(h, 1, digest.data())) {
+            return false;
+        }
+    }
+    ComputePasswordDigest(final, digest.data());
+    return TAVIK_Authenticate(h, 0, digest.data()) != 0;
+}
+
+std::string Seen(const std::string& transcript) {
+    std::istringstream lines(transcript);
+    std::string seen;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("msgbox ") || line.starts_with("dialog end 102 ")) {
+            seen += line + '\n';
+        }
+    }
+    return seen;
+}
+
+std::string ErrorBox(unsigned code) {
+    return "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nERROR: " +
+           std::to_string(code) + "\"\n";
+}
+
+std::string SenseBox(const std::string& sense) {
+    return "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nSENSE: " + sense +
+           "\"\n";
+}
+
+namespace script {
+
+namespace {
+
+std::string Type(int id, const std::string& text) {
+    return "type " + std::to_string(id) + " \"" + text + "\"\n";
+}
+
+}  // namespace
+
+std::string Areas(unsigned disk1Mb, unsigned disk2Mb, int secureRow) {
+    std::string lines =
+        "click 1029\n" + Type(1025, std::to_string(disk1Mb)) + Type(1029, std::to_string(disk2Mb));
+    if (secureRow == 0) {
+        lines += "click 1028\n";
+    } else if (secureRow == 1) {
+        lines += "click 1032\n";
+    }
+    return lines + "key enter\n";
+}
+
+std::string OnePassword(const std::string& first) {
+    return "click 1009\n" + Type(1060, first) + Type(1061, first) + "key enter\n";
+}
+
+std::string TwoPasswords(const std::string& first, const std::string& second, unsigned trials) {
+    return "click 1009\n" + Type(1060, first) + Type(1061, first) + "click 1063\n" +
+           Type(1064, second) + Type(1065, second) + Type(1016, std::to_string(trials)) +
+           "key enter\n";
+}
+
+std::string ChangeOne(const std::string& current, const std::string& next) {
+    return "click 1009\n" + Type(1064, current) + Type(1065, next) + Type(1066, next) +
+           "key enter\n";
+}
+
+std::string ChangeTwo(const std::string& current1, const std::string& next1,
+                      const std::string& current2, const std::string& next2, unsigned trials) {
+    return "click 1009\n" + Type(1064, current1) + Type(1065, next1) + Type(1066, next1) +
+           Type(1067, current2) + Type(1068, next2) + Type(1069, next2) +
+           Type(1016, std::to_string(trials)) + "key enter\n";
+}
+
+const char* const kInstalled = "expect msgbox 20\nanswer ok\nexpect end 140 5\n";
+
+}  // namespace script

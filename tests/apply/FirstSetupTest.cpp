@@ -1,0 +1,178 @@
+#include "ApplyFixture.h"
+
+using FirstSetup = ApplyTest;
+
+namespace {
+
+const std::string kFullKey =
+    "00112233445566778899aabbccddeeff0123456789ABCDEFfedcba9876543210"
+    "0f1e2d3c4b5a69788796a5b4c3d2e1f0ffeeddccbbaa99887766554433221100";
+
+// Disk2 secure, two passwords, the manual key, erase after 1 day, log off after 999
+// minutes: every call of a first setup.
+const std::string kEverything = script::Areas(100, 200, 1) + script::TwoPasswords("one", "two", 3) +
+                                "click 1019\nclick 1021\ntype 1051 \"" + kFullKey +
+                                "\"\nkey enter\n"
+                                "click 1022\ntype 1047 \"1\"\n"
+                                "click 1024\ntype 1025 \"999\"\n";
+
+const std::string kInstalledBox =
+    "msgbox information ok \"Re-connect USB cable after once unplug for more than 10 "
+    "seconds.\"\n";
+const std::string kSettingDone =
+    "dialog open 140 \"Setting\"\n" + kInstalledBox + "dialog end 140 1\ndialog end 102 1\n";
+// As Seen() keeps it.
+const std::string kInstalledSeen = kInstalledBox + "dialog end 102 1\n";
+
+const std::string kTool = "TavikApp same\nTavikRestart same\nlibTAVIKctrl.so same\n";
+
+const std::initializer_list<std::string> kSettings = {
+    "areas", "key", "two_passwords", "trials_left", "erase_period", "idle_lock", "formatted"};
+
+}  // namespace
+
+// The reserved area goes behind the user's areas, at sector 300 x 2048, as entry 2.
+TEST_F(FirstSetup, WithoutSecureAreaSendsTheTableAndThePeriodsOnly) {
+    const MainRun run = Run(script::Areas(100, 200) + "click 1\n" + script::kInstalled);
+    EXPECT_EQ(run.out,
+              "dialog open 102 \"Main Settings\"\n"
+              "dialog open 129 \"Area Settings\"\n"
+              "dialog end 129 1\n" +
+                  kSettingDone);
+    EXPECT_EQ(Drive({"state", "areas", "key", "two_passwords", "erase_period", "idle_lock",
+                     "formatted", "hint"}),
+              "state=4\n"
+              "areas=00:41:0:204800 00:41:204800:409600 00:41:614400:40960\n"
+              "key=none\ntwo_passwords=no\nerase_period=0\nidle_lock=0\n"
+              "formatted=2:TAVIK TOOL\n"
+              "hint=0\n");
+    EXPECT_EQ(ToolFiles(), kTool);
+}
+
+TEST_F(FirstSetup, SecureAreaTwoPasswordsManualKeyAndBothPeriods) {
+    const MainRun run = Run(kEverything + "click 1\n" + script::kInstalled);
+    EXPECT_EQ(Seen(run.out), kInstalledSeen);
+    EXPECT_EQ(Drive({"state", "areas", "key", "two_passwords", "trials_left", "erase_period",
+                     "idle_lock", "formatted", "hint"}),
+              "state=2\n"
+              "areas=00:41:0:204800 40:c1:204800:409600 00:41:614400:40960\n"
+              "key=manual\ntwo_passwords=yes\ntrials_left=3\n"
+              "erase_period=86400\nidle_lock=59940\n"
+              "formatted=2:TAVIK TOOL\n"
+              "hint=1\n");
+    EXPECT_EQ(ToolFiles(), kTool);
+
+    // The 1st password opens the first stage, the 2nd the final one.
+    const DeviceHandle h = Handle();
+    EXPECT_FALSE(Unlock(h, u"two", u"one"));
+    EXPECT_TRUE(Unlock(h, u"one", u"two"));
+}
+
+TEST_F(FirstSetup, OnePasswordAndTheDrivesOwnKey) {
+    const MainRun run = Run(script::Areas(100, 0, 0) + script::OnePassword("pw") +
+                            "click 1022\nclick 1050\ntype 1047 \"5\"\n"
+                            "click 1\n" +
+                            script::kInstalled);
+    EXPECT_EQ(Seen(run.out), kInstalledSeen);
+    EXPECT_EQ(Drive({"state", "areas", "key", "two_passwords", "erase_period", "idle_lock"}),
+              "state=3\n"
+              "areas=40:c1:0:204800 00:41:204800:40960\n"
+              "key=auto\ntwo_passwords=no\nerase_period=300\nidle_lock=0\n");
+    EXPECT_TRUE(Unlock(Handle(), u"", u"pw"));
+}
+
+// OK is the last guard: what the dialogs should have refused is caught before anything
+// is sent.
+TEST_F(FirstSetup, IncompleteSettingsSendNothing) {
+    struct Case {
+        std::string script;
+        std::string box;
+    };
+    const std::string secure = script::Areas(100, 200, 1);
+    const Case cases[] = {
+        {secure + script::OnePassword("pw") + "#! no 1st password\n",
+         "1st Password is not set up."},
+        {secure + script::TwoPasswords("one", "two", 3) + "#! no 2nd password\n",
+         "2nd Password is not set up."},
+        {secure + script::TwoPasswords("one", "two", 3) + "#! no trials\n",
+         "2nd Password is not set up."},
+        {secure + script::OnePassword("pw") + "click 1019\n",
+         "Encryption Manual Key is not set up."},
+    };
+    const DialogHooks hooks = {
+        {"no 1st password", [](CTavikAppDlg& dialog) { dialog.m_str1stPassword.clear(); }},
+        {"no 2nd password", [](CTavikAppDlg& dialog) { dialog.m_str2ndPassword.clear(); }},
+        {"no trials", [](CTavikAppDlg& dialog) { dialog.m_n2ndPasswordTrials = 0; }},
+    };
+    for (const Case& c : cases) {
+        const MainRun run = Run(c.script + "click 1\nanswer ok\nkey escape\n", hooks);
+        EXPECT_EQ(Seen(run.out), "msgbox exclamation ok \"" + c.box + "\"\ndialog end 102 2\n")
+            << c.script;
+        EXPECT_EQ(Drive({"areas", "key"}), "areas=00:01:0:rest\nkey=none\n") << c.script;
+    }
+}
+
+// Each failed call shows its error box and leaves the dialog open; what the calls before
+// it sent stays on the drive.
+TEST_F(FirstSetup, FailedCallKeepsWhatWasSentBefore) {
+    struct Case {
+        std::string function;
+        std::string drive;
+    };
+    const std::string table = "areas=00:41:0:204800 40:c1:204800:409600 00:41:614400:40960\n";
+    const Case cases[] = {
+        {"SetAreaInfos",
+         "areas=00:01:0:rest\nkey=none\ntwo_passwords=no\ntrials_left=unlimited\n"
+         "erase_period=0\nidle_lock=0\nformatted=\n"},
+        {"SetEncryptionInfo", table + "key=none\ntwo_passwords=no\ntrials_left=unlimited\n"
+                                      "erase_period=0\nidle_lock=0\nformatted=\n"},
+        {"SetAuthInfo_L1", table + "key=manual\ntwo_passwords=no\ntrials_left=unlimited\n"
+                                   "erase_period=0\nidle_lock=0\nformatted=\n"},
+        {"SetAuthInfo_L2", table + "key=manual\ntwo_passwords=no\ntrials_left=3\n"
+                                   "erase_period=0\nidle_lock=0\nformatted=\n"},
+        {"SetErasePeriod", table + "key=manual\ntwo_passwords=yes\ntrials_left=3\n"
+                                   "erase_period=0\nidle_lock=0\nformatted=\n"},
+        {"SetIdleLockPeriod", table + "key=manual\ntwo_passwords=yes\ntrials_left=3\n"
+                                      "erase_period=86400\nidle_lock=0\nformatted=\n"},
+        {"FormatArea", table + "key=manual\ntwo_passwords=yes\ntrials_left=3\n"
+                               "erase_period=86400\nidle_lock=59940\nformatted=\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        FreshDrive();
+        DialogHooks hooks;
+        FailHook(hooks, c.function);
+        const MainRun run = Run(
+            kEverything + "#! fail " + c.function + "\nclick 1\nanswer ok\nkey escape\n", hooks);
+        EXPECT_EQ(Seen(run.out), ErrorBox(5) + "dialog end 102 2\n");
+        EXPECT_EQ(Drive(kSettings), c.drive);
+    }
+}
+
+// The user's table stays as the user made it: OK again after a failure sends it with one
+// reserved area, never with a second behind the first.
+TEST_F(FirstSetup, RetryAfterAFailureSendsOneReservedArea) {
+    DialogHooks hooks;
+    FailHook(hooks, "FormatArea");
+    const MainRun run = Run(script::Areas(100, 200) + "#! fail FormatArea\nclick 1\nanswer ok\n" +
+                                "click 1\n" + script::kInstalled,
+                            hooks);
+    EXPECT_EQ(Seen(run.out), ErrorBox(5) + kInstalledSeen);
+    EXPECT_EQ(Drive({"areas", "formatted"}),
+              "areas=00:41:0:204800 00:41:204800:409600 00:41:614400:40960\n"
+              "formatted=2:TAVIK TOOL\n");
+    EXPECT_EQ(ToolFiles(), kTool);
+}
+
+// The areas become the dialog's only through the area dialog's OK.
+TEST_F(FirstSetup, AreaDialogCancelledChangesNothing) {
+    const MainRun run = Run("click 1029\ntype 1025 \"100\"\nclick 1028\nkey escape\ndump\n" +
+                            script::Areas(100, 0) + "dump\nkey escape\n");
+    EXPECT_EQ(Controls(run.out, {1, 1011, 1009}),
+              "1 button disabled \"OK\"\n"
+              "1011 list enabled rows=1 \"Disk1|Free area|All sectors\"\n"
+              "1009 button disabled \"Password Settings\"\n"
+              "1 button enabled \"OK\"\n"
+              "1011 list enabled rows=1 \"Disk1|Normal area|100MB\"\n"
+              "1009 button disabled \"Password Settings\"\n");
+}
