@@ -1,7 +1,6 @@
 #include "MatrixTable.h"
 
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace matrix {
@@ -87,13 +86,19 @@ std::vector<Road> ReadMatrix(const std::filesystem::path& file) {
             fail("a row has five cells");
         }
         Row row{road.name, cells[0], cells[1], cells[2], Split(cells[3], ">"), {}, number};
-        std::istringstream fields(cells[4]);
-        for (std::string field; fields >> field;) {
+        for (const std::string& field : Split(cells[4], " ")) {
             const auto equals = field.find('=');
+            if (field.empty()) {
+                continue;
+            }
             if (equals == std::string::npos) {
                 fail("the drive holds key=value fields");
             }
-            row.holds[field.substr(0, equals)] = field.substr(equals + 1);
+            std::string value = field.substr(equals + 1);
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+                value = value.substr(1, value.size() - 2);
+            }
+            row.holds[field.substr(0, equals)] = value;
         }
         road.rows.push_back(std::move(row));
     }

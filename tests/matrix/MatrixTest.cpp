@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <istream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "Person.h"
 #include "TempBay.h"
 #include "app/TavikApp.h"
+#include "auth/PasswordDigest.h"
+#include "device/emulator/Bay.h"
 #include "framework/WinApp.h"
 #include "framework/backends/script/ScriptBackend.h"
 
@@ -116,6 +119,10 @@ void PrepareDrive(const std::string& kind, const TempBay& bay, int drive) {
         SetUpDrive(0, {.first = u"alpha", .second = u"beta", .trials = 3});
     } else if (kind == "unlocked") {
         SetUpDrive(0, {.lock = false});
+    } else if (kind == "unlocked-two") {
+        SetUpDrive(0, {.first = u"alpha", .second = u"beta", .trials = 3, .lock = false});
+    } else if (kind == "unlocked-erase") {
+        SetUpDrive(0, {.erasePeriod = 600, .lock = false});
     } else if (kind == "lost" || kind == "lost-inaccurate") {
         SetUpDrive(0, {.erasePeriod = 60});
         bayTool({"age", n, "120"});
@@ -125,6 +132,17 @@ void PrepareDrive(const std::string& kind, const TempBay& bay, int drive) {
     } else {
         FAIL() << "no drive kind " << kind;
     }
+}
+
+// The password a verifier of the drive takes, if it is `expected`; "none" without one.
+std::string PasswordHeld(const std::optional<tavik::Verifier>& verifier,
+                         const std::string& expected) {
+    if (!verifier) {
+        return "none";
+    }
+    PasswordDigest digest{};
+    ComputePasswordDigest(std::u16string(expected.begin(), expected.end()), digest.data());
+    return tavik::CheckVerifier(*verifier, digest.data()) ? expected : "another";
 }
 
 class Matrix : public ::testing::TestWithParam<Row> {};
@@ -137,16 +155,23 @@ TEST_P(Matrix, UserSeesAndDriveHoldsWhatTheRowSays) {
     ::unsetenv("LC_ALL");
     ::unsetenv("LC_MESSAGES");
     ::setenv("LANG", "en_US.UTF-8", 1);
+    ::setenv("TAVIK_RECONNECT_MS", "100", 1);
     const int drive = bay.NewDrive(512);
     PrepareDrive(road.drive, bay, drive);
     ASSERT_FALSE(HasFatalFailure());
 
+    if (row.at == "slow" && std::getenv("TAVIK_MATRIX_SLOW") == nullptr) {
+        GTEST_SKIP() << Describe(row) << ": takes minutes; TAVIK_MATRIX_SLOW=1 runs it";
+    }
     std::vector<std::string> fail;
     if (row.call != "-") {
         std::istringstream fault(row.fault);
-        std::string kind, value;
-        fault >> kind >> value;
+        std::string kind, value, times;
+        fault >> kind >> value >> times;
         fail = {"fail", std::to_string(drive), row.call, "--" + kind, value};
+        if (times.starts_with("x")) {
+            fail.insert(fail.end(), {"--times", times.substr(1)});
+        }
     }
     const auto inject = [&] {
         const ProgramResult r = bay.Bay(fail);
@@ -188,6 +213,12 @@ TEST_P(Matrix, UserSeesAndDriveHoldsWhatTheRowSays) {
     for (std::string line; std::getline(show, line);) {
         const auto equals = line.find('=');
         holds[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    const tavik::DriveState state = tavik::Bay(bay.Path()).Store(drive).Read();
+    for (const auto& [key, verifier] :
+         {std::pair{"first", &state.firstPassword}, std::pair{"final", &state.finalPassword}}) {
+        const auto wanted = row.holds.find(key);
+        holds[key] = PasswordHeld(*verifier, wanted != row.holds.end() ? wanted->second : "");
     }
     for (const auto& [key, value] : row.holds) {
         EXPECT_EQ(holds[key], value) << Describe(row) << ": " << key;

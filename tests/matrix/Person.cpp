@@ -25,6 +25,11 @@ std::string Person::Next() {
         if (static_cast<std::size_t>(visit) <= visits.size()) {
             plan->second.steps = visits[static_cast<std::size_t>(visit) - 1];
         }
+        if (!dialog.HasCloseBox()) {
+            // A dialog a person cannot close ends by itself after its box has been answered.
+            plan->second.steps.push_back("expect msgbox 70");
+            plan->second.steps.push_back("expect end " + std::to_string(id) + " 10");
+        }
         onVisit_(id, visit);
     }
     Plan& steps = plan->second;
@@ -35,7 +40,7 @@ std::string Person::Next() {
     if (++idle_ > 50) {
         return "click -1";
     }
-    return dialog.HasCloseBox() ? "close" : "expect end " + std::to_string(id) + " 60";
+    return dialog.HasCloseBox() ? "close" : "key escape";
 }
 
 Person::int_type Person::underflow() {

@@ -1,8 +1,9 @@
 #pragma once
 // The user of a road, as a script the backend reads line by line: on each dialog that
 // comes up, that dialog's next visit of the road, command by command; every message box
-// answered with OK (Yes on a yes/no box); a dialog whose steps are done is closed, or
-// waited for when it has no close box. A hook runs when a given visit begins.
+// answered with OK (Yes on a yes/no box); a dialog whose steps are done is closed; one
+// without a close box is waited for until it shows its box and ends. A hook runs when a
+// given visit begins.
 
 #include <cstdint>
 #include <functional>
