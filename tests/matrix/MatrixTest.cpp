@@ -177,11 +177,13 @@ TEST_P(Matrix, UserSeesAndDriveHoldsWhatTheRowSays) {
         const ProgramResult r = bay.Bay(fail);
         ASSERT_EQ(r.status, 0) << r.err;
     };
-    if (!fail.empty() && row.at.empty()) {
+    // "slow" marks a row, it is no moment: its fault is there from the start.
+    const std::string at = row.at == "slow" ? "" : row.at;
+    if (!fail.empty() && at.empty()) {
         inject();
     }
     Person person(road.visits, [&](int id, int visit) {
-        if (!fail.empty() && row.at == std::to_string(id) + "#" + std::to_string(visit)) {
+        if (!fail.empty() && at == std::to_string(id) + "#" + std::to_string(visit)) {
             inject();
         }
     });
