@@ -56,8 +56,8 @@ std::uint32_t Guarded(DeviceHandle handle, const std::function<std::uint32_t()>&
     }
 }
 
-std::uint32_t OnDrive(DeviceHandle handle, Function function, Access access,
-                      const DriveBody& body) {
+std::uint32_t OnDrive(DeviceHandle handle, Function function, Access access, const DriveBody& body,
+                      const AfterWrite& afterWrite) {
     return Guarded(handle, [&]() -> std::uint32_t {
         const auto target = Handles::Instance().Find(handle);
         if (!target) {
@@ -71,22 +71,28 @@ std::uint32_t OnDrive(DeviceHandle handle, Function function, Access access,
             }
         }
         Result result = Result::Ok();
-        store.Update([&](DriveState& state) {
-            Drive drive(state, now);
-            drive.Settle();
-            if (!drive.Reaches(target->generation)) {
-                result = Result::Error(kErrorDeviceNotConnected);
-                return;
-            }
-            if (auto failure = drive.TakeFault(function)) {
-                result = *failure;
-                return;
-            }
-            result = body(drive, *target);
-            if (result.ok() && access == Access::kCommand) {
-                drive.Touch();
-            }
-        });
+        store.Update(
+            [&](DriveState& state) {
+                Drive drive(state, now);
+                drive.Settle();
+                if (!drive.Reaches(target->generation)) {
+                    result = Result::Error(kErrorDeviceNotConnected);
+                    return;
+                }
+                if (auto failure = drive.TakeFault(function)) {
+                    result = *failure;
+                    return;
+                }
+                result = body(drive, *target);
+                if (result.ok() && access == Access::kCommand) {
+                    drive.Touch();
+                }
+            },
+            [&](const DriveState& state) {
+                if (result.ok() && afterWrite) {
+                    afterWrite(state, *target);
+                }
+            });
         return Finish(handle, result);
     });
 }

@@ -21,8 +21,13 @@ enum class Access {
 };
 
 using DriveBody = std::function<Result(Drive& drive, const HandleTarget& target)>;
+// What a successful command does beside its drive's state (its volumes' folders), once
+// that state is written and still under the drive's lock: a process killed before then
+// leaves the old state with its folders whole.
+using AfterWrite = std::function<void(const DriveState& state, const HandleTarget& target)>;
 
-std::uint32_t OnDrive(DeviceHandle handle, Function function, Access access, const DriveBody& body);
+std::uint32_t OnDrive(DeviceHandle handle, Function function, Access access, const DriveBody& body,
+                      const AfterWrite& afterWrite = {});
 
 // Runs body, turning anything it throws into a failure recorded on handle.
 std::uint32_t Guarded(DeviceHandle handle, const std::function<std::uint32_t()>& body);

@@ -290,25 +290,33 @@ uint32_t TAVIK_SetAreaInfos(DeviceHandle handle, const uint8_t* entries, uint32_
     if (entries == nullptr) {
         return Finish(handle, BadArgument());
     }
-    return OnDrive(handle, Function::kSetAreaInfos, Access::kCommand,
-                   [=](Drive& drive, const HandleTarget& target) {
-                       Result r = drive.SetAreaInfos(entries, length);
-                       if (r.ok()) {
-                           Bay(target.bay).ResetAreaFolders(target.drive, drive.State());
-                       }
-                       return r;
-                   });
+    return OnDrive(
+        handle, Function::kSetAreaInfos, Access::kCommand,
+        [=](Drive& drive, const HandleTarget& target) {
+            Result r = drive.SetAreaInfos(entries, length);
+            if (r.ok()) {
+                Bay(target.bay).MakeAreaFolders(target.drive, drive.State());
+            }
+            return r;
+        },
+        [](const DriveState& state, const HandleTarget& target) {
+            Bay(target.bay).ResetAreaFolders(target.drive, state);
+        });
 }
 
 uint32_t TAVIK_ResetAreaInfos(DeviceHandle handle, uint32_t /*arg1*/, uint32_t /*arg2*/) {
-    return OnDrive(handle, Function::kResetAreaInfos, Access::kCommand,
-                   [](Drive& drive, const HandleTarget& target) {
-                       Result r = drive.ResetAreaInfos();
-                       if (r.ok()) {
-                           Bay(target.bay).ResetAreaFolders(target.drive, drive.State());
-                       }
-                       return r;
-                   });
+    return OnDrive(
+        handle, Function::kResetAreaInfos, Access::kCommand,
+        [](Drive& drive, const HandleTarget& target) {
+            Result r = drive.ResetAreaInfos();
+            if (r.ok()) {
+                Bay(target.bay).MakeAreaFolders(target.drive, drive.State());
+            }
+            return r;
+        },
+        [](const DriveState& state, const HandleTarget& target) {
+            Bay(target.bay).ResetAreaFolders(target.drive, state);
+        });
 }
 
 uint32_t TAVIK_FormatArea(DeviceHandle handle, const uint8_t* params) {
@@ -317,14 +325,12 @@ uint32_t TAVIK_FormatArea(DeviceHandle handle, const uint8_t* params) {
     }
     FormatParams record;
     std::copy(params, params + FormatParams::kSize, record.bytes.begin());
-    return OnDrive(handle, Function::kFormatArea, Access::kCommand,
-                   [&record](Drive& drive, const HandleTarget& target) {
-                       Result r = drive.FormatArea(record);
-                       if (r.ok()) {
-                           Bay(target.bay).EmptyAreaFolder(target.drive, record.AreaIndex());
-                       }
-                       return r;
-                   });
+    return OnDrive(
+        handle, Function::kFormatArea, Access::kCommand,
+        [&record](Drive& drive, const HandleTarget&) { return drive.FormatArea(record); },
+        [&record](const DriveState&, const HandleTarget& target) {
+            Bay(target.bay).EmptyAreaFolder(target.drive, record.AreaIndex());
+        });
 }
 
 uint32_t TAVIK_FormattingArea_Close(DeviceHandle handle) {

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the default build, then under the sanitizers.
+# Builds and runs every test: the default build, then under the sanitizers, then a short
+# run of each fuzz target (the fuzz preset builds only those, with clang).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
 
 jobs=$(nproc)
-for preset in ${TAVIK_PRESETS:-default asan tsan}; do
+for preset in ${TAVIK_PRESETS:-default asan tsan fuzz}; do
     echo "=== $preset ==="
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"

@@ -1,5 +1,6 @@
 #include "settings/SetAreaInfosDlg.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -59,7 +60,11 @@ std::uint64_t SectorsFromText(std::u16string_view text) {
 
 CSetAreaInfosDlg::CSetAreaInfosDlg(CTavikAppDlg* pMainDlg) : CDialog(IDD), m_pMainDlg(pMainDlg) {
     const tavik::AreaInfos& table = m_pMainDlg->m_areaInfos;
-    m_ullAvailable = static_cast<std::int64_t>(table.Capacity()) - kReservedSectors;
+    // A capacity past what the signed count holds is taken as the most it holds, rather
+    // than wrapping to a drive too small for anything.
+    const std::uint64_t capacity = std::min<std::uint64_t>(
+        table.Capacity(), static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
+    m_ullAvailable = static_cast<std::int64_t>(capacity) - kReservedSectors;
     const std::uint32_t entries = table.EntryCount();
     for (std::uint32_t i = 0; i < entries && i < m_rows.size(); ++i) {
         const tavik::AreaEntry entry = table.GetEntry(i);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "device/emulator/Drive.h"
+#include "device/emulator/Ownership.h"
 #include "device/emulator/StateError.h"
 
 namespace tavik {
@@ -32,11 +33,6 @@ std::optional<unsigned> DriveNumber(std::string_view name) {
     return number;
 }
 
-void MakeFolder(const fs::path& folder) {
-    fs::create_directories(folder);
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
-}
-
 // Entries are gathered first: removing while iterating may skip some.
 void RemoveEntries(const fs::path& folder, std::string_view prefix) {
     std::vector<fs::path> doomed;
@@ -49,6 +45,21 @@ void RemoveEntries(const fs::path& folder, std::string_view prefix) {
     for (const fs::path& path : doomed) {
         fs::remove_all(path, ec);
     }
+}
+
+// The volume folders a state calls for: one per area in use, or area 0 for the whole of a
+// drive never set up.
+std::vector<fs::path> AreaFoldersInUse(const fs::path& driveFolder, const DriveState& state) {
+    if (state.areas.empty()) {
+        return {Bay::AreaFolder(driveFolder, 0)};
+    }
+    std::vector<fs::path> folders;
+    for (std::size_t i = 0; i < state.areas.size(); ++i) {
+        if ((state.areas[i].flags & kAreaFlagInUse) != 0) {
+            folders.push_back(Bay::AreaFolder(driveFolder, i));
+        }
+    }
+    return folders;
 }
 
 }  // namespace
@@ -91,12 +102,12 @@ std::vector<unsigned> Bay::DriveNumbers() const {
 }
 
 unsigned Bay::NewDrive(std::uint64_t capacitySectors) const {
-    MakeFolder(root_ / "drives");
+    MakeOwnedFolder(root_ / "drives");
     const std::vector<unsigned> taken = DriveNumbers();
     // mkdir is atomic: of two processes creating drives at once, each gets its own number.
     for (unsigned number = taken.empty() ? 1 : taken.back() + 1;; ++number) {
         const fs::path folder = DriveFolder(number);
-        if (::mkdir(folder.c_str(), 0700) != 0) {
+        if (MakeOwnedDirectory(folder) != 0) {
             if (errno == EEXIST) {
                 continue;
             }
@@ -104,7 +115,7 @@ unsigned Bay::NewDrive(std::uint64_t capacitySectors) const {
                                        std::error_code(errno, std::generic_category()));
         }
         DriveStore(folder).Create(NewDriveState(capacitySectors));
-        MakeFolder(AreaFolder(folder, 0));
+        MakeOwnedFolder(AreaFolder(folder, 0));
         return number;
     }
 }
@@ -154,22 +165,35 @@ std::vector<Volume> Bay::Volumes(const std::vector<DriveView>& views) const {
     return volumes;
 }
 
+void Bay::MakeAreaFolders(unsigned number, const DriveState& state) const {
+    for (const fs::path& area : AreaFoldersInUse(DriveFolder(number), state)) {
+        MakeOwnedFolder(area);
+    }
+}
+
 void Bay::ResetAreaFolders(unsigned number, const DriveState& state) const {
     const fs::path folder = DriveFolder(number);
-    RemoveEntries(folder, "area-");
-    if (state.areas.empty()) {
-        MakeFolder(AreaFolder(folder, 0));
-    }
-    for (std::size_t i = 0; i < state.areas.size(); ++i) {
-        if ((state.areas[i].flags & kAreaFlagInUse) != 0) {
-            MakeFolder(AreaFolder(folder, i));
+    const std::vector<fs::path> inUse = AreaFoldersInUse(folder, state);
+    MakeAreaFolders(number, state);
+    std::vector<fs::path> others;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().filename().native().starts_with("area-") &&
+            std::find(inUse.begin(), inUse.end(), entry.path()) == inUse.end()) {
+            others.push_back(entry.path());
         }
+    }
+    for (const fs::path& area : others) {
+        fs::remove_all(area, ec);
+    }
+    for (const fs::path& area : inUse) {
+        RemoveEntries(area, "");
     }
 }
 
 void Bay::EmptyAreaFolder(unsigned number, std::size_t area) const {
     const fs::path folder = AreaFolder(DriveFolder(number), area);
-    MakeFolder(folder);
+    MakeOwnedFolder(folder);
     RemoveEntries(folder, "");
 }
 

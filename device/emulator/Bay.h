@@ -55,7 +55,10 @@ class Bay {
     // Letters from E upwards, drive by drive, area by area, while letters last.
     std::vector<Volume> Volumes(const std::vector<DriveView>& views) const;
 
-    // After the area table changed: every volume folder emptied, one per area in use.
+    // Before a new area table is written: a folder for each of its areas in use.
+    void MakeAreaFolders(unsigned number, const DriveState& state) const;
+    // After the area table changed: every volume folder emptied, one per area in use, the
+    // others gone. A folder of an area in use is never missing on the way.
     void ResetAreaFolders(unsigned number, const DriveState& state) const;
     void EmptyAreaFolder(unsigned number, std::size_t area) const;
 

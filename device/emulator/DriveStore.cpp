@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 
+#include "device/emulator/Ownership.h"
 #include "device/emulator/StateError.h"
 
 namespace tavik {
@@ -49,14 +50,7 @@ class Fd {
 // The lock lives in a file of its own, since renaming replaces the state file.
 class FolderLock {
   public:
-    FolderLock(const std::filesystem::path& folder, int operation)
-        : fd_(::open((folder / kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-        if (fd_.get() < 0) {
-            if (errno == ENOENT) {
-                throw StateError(kErrorDeviceNotConnected, "no such drive");
-            }
-            Fail(kErrorGeneralFailure, "cannot open the drive's lock");
-        }
+    FolderLock(const std::filesystem::path& folder, int operation) : fd_(Open(folder)) {
         while (::flock(fd_.get(), operation) != 0) {
             if (errno != EINTR) {
                 Fail(kErrorGeneralFailure, "cannot lock the drive");
@@ -65,6 +59,25 @@ class FolderLock {
     }
 
   private:
+    static int Open(const std::filesystem::path& folder) {
+        const std::string path = folder / kLockName;
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            KeepOwner(fd, folder);
+            return fd;
+        }
+        if (errno == EEXIST) {
+            fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        }
+        if (fd < 0) {
+            if (errno == ENOENT) {
+                throw StateError(kErrorDeviceNotConnected, "no such drive");
+            }
+            Fail(kErrorGeneralFailure, "cannot open the drive's lock");
+        }
+        return fd;
+    }
+
     Fd fd_;
 };
 
@@ -182,6 +195,9 @@ void Store(const std::filesystem::path& folder, const DriveState& state) {
         if (fd.get() < 0) {
             Fail(kErrorGeneralFailure, "cannot create the drive's state");
         }
+        // The new file takes the place of the old one, owner included.
+        KeepOwner(fd.get(),
+                  ::access(path.c_str(), F_OK) == 0 ? std::filesystem::path(path) : folder);
         WriteAll(fd.get(), text);
         if (::fsync(fd.get()) != 0) {
             Fail(kErrorGeneralFailure, "cannot flush the drive's state");
@@ -217,13 +233,17 @@ DriveState DriveStore::Read() const {
     return Load(folder_);
 }
 
-void DriveStore::Update(const std::function<void(DriveState&)>& change) const {
+void DriveStore::Update(const std::function<void(DriveState&)>& change,
+                        const std::function<void(const DriveState&)>& afterWrite) const {
     FolderLock lock(folder_, LOCK_EX);
     const DriveState before = Load(folder_);
     DriveState after = before;
     change(after);
     if (!(after == before)) {
         Store(folder_, after);
+    }
+    if (afterWrite) {
+        afterWrite(after);
     }
 }
 

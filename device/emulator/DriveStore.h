@@ -21,8 +21,10 @@ class DriveStore {
     DriveState Read() const;
 
     // Runs change on the current state under the exclusive lock and writes the result
-    // when change altered it. Throws StateError as Read does, and when writing fails.
-    void Update(const std::function<void(DriveState&)>& change) const;
+    // when change altered it; then, still under the lock, afterWrite with the state as
+    // written. Throws StateError as Read does, and when writing fails.
+    void Update(const std::function<void(DriveState&)>& change,
+                const std::function<void(const DriveState&)>& afterWrite = {}) const;
 
     // Writes the first state of a new drive into an empty folder.
     void Create(const DriveState& state) const;

@@ -1,0 +1,167 @@
+// No secret leaves the drive's keeping. A drive is set up by TavikApp with two known
+// passwords and a manual key, unlocked, its passwords changed, unlocked with the new ones
+// and locked, and a wrong password is tried; then no password (as UTF-8 or UTF-16), no
+// password digest and no key (as bytes, hexadecimal or base64) may appear in any file of
+// the bay, in any transcript or in anything the programs printed.
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "TempBay.h"
+#include "auth/PasswordDigest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFirst = "Quokka-First-17";
+const std::string kSecond = "Wombat-Second-29";
+const std::string kNewFirst = "Numbat-Next-41";
+const std::string kNewSecond = "Dingo-Next-53";
+// 64 bytes, typed as 128 hexadecimal digits.
+const std::string kKeyHex =
+    "3f9a0c17b2e4d85a6c01f7e29b3d4a5c8e7f60123456789abcdef0fedcba9876"
+    "5432100123456789abcdef13579bdf02468ace1122334455667788990aabbccd";
+
+std::string Type(int id, const std::string& text) {
+    return "type " + std::to_string(id) + " \"" + text + "\"\n";
+}
+
+std::string Hex(const std::string& bytes, bool upper) {
+    static const char* const kDigits[] = {"0123456789abcdef", "0123456789ABCDEF"};
+    std::string text;
+    for (const unsigned char c : bytes) {
+        text += kDigits[upper][c >> 4];
+        text += kDigits[upper][c & 0x0F];
+    }
+    return text;
+}
+
+std::string Base64(const std::string& bytes) {
+    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                                  reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  static_cast<int>(bytes.size()));
+    text.resize(static_cast<std::size_t>(n));
+    return text;
+}
+
+std::string Unhex(const std::string& hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    }
+    return bytes;
+}
+
+// Each secret in the forms it could leak in, with a name for the failure message.
+std::vector<std::pair<std::string, std::string>> SecretForms() {
+    std::vector<std::pair<std::string, std::string>> forms;
+    for (const std::string& password : {kFirst, kSecond, kNewFirst, kNewSecond}) {
+        forms.emplace_back("password " + password, password);
+        std::string wide;
+        for (const char c : password) {
+            wide += c;
+            wide += '\0';
+        }
+        forms.emplace_back("password " + password + " in UTF-16", wide);
+        PasswordDigest digest{};
+        ComputePasswordDigest(std::u16string(password.begin(), password.end()), digest.data());
+        const std::string raw(digest.begin(), digest.end());
+        forms.emplace_back("digest of " + password, raw);
+        forms.emplace_back("digest of " + password + " in hex", Hex(raw, false));
+        forms.emplace_back("digest of " + password + " in HEX", Hex(raw, true));
+        forms.emplace_back("digest of " + password + " in base64", Base64(raw));
+    }
+    const std::string key = Unhex(kKeyHex);
+    forms.emplace_back("key", key);
+    forms.emplace_back("key's first half", key.substr(0, 32));
+    forms.emplace_back("key's last half", key.substr(32));
+    forms.emplace_back("key in hex", kKeyHex);
+    forms.emplace_back("key in HEX", Hex(key, true));
+    forms.emplace_back("key in base64", Base64(key));
+    return forms;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class SecretsAudit : public ::testing::Test {
+  protected:
+    void SetUp() override { drive_ = bay_.NewDrive(1024); }
+
+    // TavikApp run on the bay; what it printed is kept for the audit.
+    ProgramResult App(const std::string& script) {
+        ProgramResult r =
+            bay_.Run("TavikApp", script, {}, "en_US.UTF-8", {{"TAVIK_RECONNECT_MS", "100"}});
+        printed_.push_back({"TavikApp output", r.out + r.err});
+        return r;
+    }
+    std::string BayTool(const std::vector<std::string>& args) {
+        const ProgramResult r = bay_.Bay(args);
+        printed_.push_back({"tavik-bay output", r.out + r.err});
+        return r.out;
+    }
+
+    TempBay bay_;
+    int drive_ = 0;
+    std::vector<std::pair<std::string, std::string>> printed_;  // where, what
+};
+
+TEST_F(SecretsAudit, NoPasswordDigestOrKeyLeavesTheDrive) {
+    // First setup: areas with a secure one, two passwords, a manual key.
+    ProgramResult run =
+        App("answer ok\n"
+            "click 1029\n" +
+            Type(1025, "100") + Type(1029, "200") + "click 1032\nkey enter\n" + "click 1009\n" +
+            Type(1060, kFirst) + Type(1061, kFirst) + "click 1063\n" + Type(1064, kSecond) +
+            Type(1065, kSecond) + Type(1016, "3") + "key enter\n" + "click 1019\nclick 1021\n" +
+            Type(1051, kKeyHex) + "key enter\n" + "click 1\n" +
+            "expect msgbox 30\nanswer ok\nexpect end 140 10\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_EQ(bay_.Show(drive_, "key"), "manual");
+    ASSERT_EQ(bay_.Show(drive_, "state"), "2");
+
+    // A wrong 1st password, then the unlock, and Setup to change both passwords.
+    run = App(Type(1042, "not-" + kFirst) + "key enter\nanswer ok\nclose\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_NE(run.out.find("AUTHENTICATION FAILED."), std::string::npos) << run.out;
+    run = App(Type(1042, kFirst) + "key enter\n" + Type(1042, kSecond) + "key enter\n" +
+              "click 1056\nanswer ok\n" + "click 1009\n" + Type(1064, kFirst) +
+              Type(1065, kNewFirst) + Type(1066, kNewFirst) + Type(1067, kSecond) +
+              Type(1068, kNewSecond) + Type(1069, kNewSecond) + Type(1016, "3") +
+              "key enter\nclick 1\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+
+    // The new passwords unlock it; then Lock.
+    BayTool({"unplug", std::to_string(drive_)});
+    BayTool({"plug", std::to_string(drive_)});
+    run = App(Type(1042, kNewFirst) + "key enter\n" + Type(1042, kNewSecond) +
+              "key enter\nclick 1054\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_NE(run.out.find("dialog end 136 1054"), std::string::npos) << run.out;
+    EXPECT_EQ(bay_.Show(drive_, "state"), "2");
+    BayTool({"show", std::to_string(drive_)});
+    BayTool({"list"});
+    BayTool({"volumes"});
+
+    for (const auto& entry : fs::recursive_directory_iterator(bay_.Path())) {
+        if (entry.is_regular_file()) {
+            printed_.push_back({entry.path().string(), ReadAll(entry.path())});
+        }
+    }
+    for (const auto& [where, text] : printed_) {
+        for (const auto& [name, form] : SecretForms()) {
+            EXPECT_EQ(text.find(form), std::string::npos) << name << " in " << where;
+        }
+    }
+}
+
+}  // namespace
