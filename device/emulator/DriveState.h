@@ -27,6 +27,19 @@ struct AreaState {
 
 enum class KeyMode { kNone, kAuto, kManual };
 
+// The mode as the state file and tavik-bay name it: none, auto or manual.
+constexpr const char* KeyModeName(KeyMode mode) {
+    switch (mode) {
+        case KeyMode::kAuto:
+            return "auto";
+        case KeyMode::kManual:
+            return "manual";
+        case KeyMode::kNone:
+            break;
+    }
+    return "none";
+}
+
 struct KeyState {
     KeyMode mode = KeyMode::kNone;
     // In the clear only until passwords are set; wrapped under the final password after.

@@ -150,18 +150,6 @@ WrappedKey ParseWrapped(const json& j) {
     return w;
 }
 
-constexpr const char* KeyModeName(KeyMode mode) {
-    switch (mode) {
-        case KeyMode::kAuto:
-            return "auto";
-        case KeyMode::kManual:
-            return "manual";
-        case KeyMode::kNone:
-            break;
-    }
-    return "none";
-}
-
 json Optional(const auto& value, auto toJson) {
     return value ? toJson(*value) : json(nullptr);
 }

@@ -36,18 +36,6 @@ std::string Hex2(unsigned value) {
     return {kDigits[(value >> 4) & 0xF], kDigits[value & 0xF]};
 }
 
-const char* KeyName(KeyMode mode) {
-    switch (mode) {
-        case KeyMode::kAuto:
-            return "auto";
-        case KeyMode::kManual:
-            return "manual";
-        case KeyMode::kNone:
-            break;
-    }
-    return "none";
-}
-
 const DriveView& Find(const std::vector<DriveView>& views, unsigned number) {
     const auto it = std::find_if(views.begin(), views.end(),
                                  [&](const DriveView& v) { return v.number == number; });
@@ -167,7 +155,7 @@ void ShowDrive(const Bay& bay, unsigned number, std::ostream& out) {
         << "capacity_mb=" << s.capacity / kSectorsPerMb << '\n'
         << "two_passwords=" << YesNo(s.firstPassword.has_value()) << '\n'
         << "trials_left=" << trialsLeft << '\n'
-        << "key=" << KeyName(s.key.mode) << '\n'
+        << "key=" << KeyModeName(s.key.mode) << '\n'
         << "erase_period=" << s.erasePeriod << '\n'
         << "idle_lock=" << s.idleLock << '\n'
         << "elapsed=" << drive.ElapsedSeconds() << '\n'
