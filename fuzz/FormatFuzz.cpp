@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     // First byte: how many values (0 to 3) and of which kind, two bits each.
-    const unsigned spec = data[0];
+    const unsigned kinds = data[0];
     std::size_t at = 1;
-    const unsigned count = spec & 3;
+    const unsigned count = kinds & 3;
     std::vector<std::uint32_t> numbers;
     std::vector<std::u16string> texts;
     std::vector<tavik::text::FormatArg> args;
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::memcpy(&value, data + at, 4);
             at += 4;
         }
-        switch ((spec >> (2 + 2 * i)) & 3) {
+        switch ((kinds >> (2 + 2 * i)) & 3) {
             case 0:
                 args.emplace_back(value);
                 break;
