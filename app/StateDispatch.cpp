@@ -22,10 +22,13 @@ void OpenMainSettings(StartUpRun& run) {
 }
 
 // What the user chose in an unlocked prompt; OK, Cancel and the close box leave the drive
-// unlocked.
+// unlocked. A Lock the drive refused is reported: the user must not walk away believing
+// the drive is locked.
 void ActOnUnlockedPrompt(StartUpRun& run, int choice) {
     if (choice == CUnlockPrompt::IDC_LOCK) {
-        TAVIK_Logout(run.hDevice);
+        if (TAVIK_Logout(run.hDevice) == 0) {
+            ShowDeviceError(run.hDevice);
+        }
     } else if (choice == CUnlockPrompt::IDC_SETUP) {
         OpenMainSettings(run);
     }
