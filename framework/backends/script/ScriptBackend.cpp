@@ -167,32 +167,9 @@ void ScriptBackend::Execute(const Command& command) {
     }
 }
 
-bool ScriptBackend::GoalMet(const Goal& goal) const {
-    const Ui& ui = Ui::Current();
-    const Window* top = ui.Top();
-    switch (goal.command.verb) {
-        case Verb::ExpectMessageBox:
-            return top != nullptr && top->GetKind() == Window::Kind::MessageBox;
-        case Verb::ExpectDialog:
-            return top != nullptr && top->GetKind() == Window::Kind::Dialog && top->Shown() &&
-                   !top->Ended() &&
-                   static_cast<const DialogState*>(top)->TemplateId() == goal.command.id;
-        case Verb::ExpectEnd:
-            for (const Window* window : ui.Windows()) {
-                if (window->GetKind() == Window::Kind::Dialog && !window->Ended() &&
-                    static_cast<const DialogState*>(window)->TemplateId() == goal.command.id) {
-                    return false;
-                }
-            }
-            return true;
-        default:
-            return true;
-    }
-}
-
 void ScriptBackend::ServeGoal() {
     Goal& goal = *goal_;
-    if (GoalMet(goal)) {
+    if (ExpectationMet(goal.command)) {
         goal_.reset();
         return;
     }

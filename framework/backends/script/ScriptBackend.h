@@ -45,7 +45,6 @@ class ScriptBackend : public framework::Backend {
     void Execute(const Command& command);
     framework::DialogState& DialogOnTop(const Command& command);
     framework::MessageBoxWindow& BoxOnTop(const Command& command);
-    bool GoalMet(const Goal& goal) const;
     void ServeGoal();
     void Print(const std::string& line);
     [[noreturn]] void Fail(const std::string& message);

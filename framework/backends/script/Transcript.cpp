@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/Ui.h"
 #include "text/Utf.h"
 
 namespace tavik::ui {
@@ -156,6 +157,31 @@ std::vector<std::string> DumpLines(const framework::DialogState& dialog) {
         lines.push_back(ControlLine(control));
     }
     return lines;
+}
+
+bool ExpectationMet(const Command& command) {
+    using framework::DialogState;
+    using framework::Window;
+    const framework::Ui& ui = framework::Ui::Current();
+    const Window* top = ui.Top();
+    switch (command.verb) {
+        case Verb::ExpectMessageBox:
+            return top != nullptr && top->GetKind() == Window::Kind::MessageBox;
+        case Verb::ExpectDialog:
+            return top != nullptr && top->GetKind() == Window::Kind::Dialog && top->Shown() &&
+                   !top->Ended() &&
+                   static_cast<const DialogState*>(top)->TemplateId() == command.id;
+        case Verb::ExpectEnd:
+            for (const Window* window : ui.Windows()) {
+                if (window->GetKind() == Window::Kind::Dialog && !window->Ended() &&
+                    static_cast<const DialogState*>(window)->TemplateId() == command.id) {
+                    return false;
+                }
+            }
+            return true;
+        default:
+            return true;
+    }
 }
 
 }  // namespace tavik::ui

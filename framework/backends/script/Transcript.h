@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/Window.h"
+#include "framework/backends/script/ScriptCommand.h"
 
 // The lines the script backend prints: what a person would see.
 namespace tavik::ui {
@@ -19,5 +20,8 @@ std::string MessageBoxLine(const framework::MessageBoxWindow& box);
 std::string ControlLine(const framework::ControlState& control);
 // `window ID "CAPTION"`, then one line per control in template order.
 std::vector<std::string> DumpLines(const framework::DialogState& dialog);
+
+// Whether what is on screen now satisfies an `expect` command (true for any other verb).
+bool ExpectationMet(const Command& command);
 
 }  // namespace tavik::ui

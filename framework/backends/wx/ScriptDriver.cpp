@@ -94,7 +94,7 @@ void ScriptDriver::Step() {
         sleepUntil_.reset();
     }
     if (goal_) {
-        if (!GoalMet(*goal_)) {
+        if (!ExpectationMet((*goal_).command)) {
             if (now < goal_->deadline) {
                 return;
             }
@@ -189,29 +189,6 @@ void ScriptDriver::Execute(const Command& command, ShownWindow& top) {
     }
     if (refused) {
         Refuse(command, *refused);
-    }
-}
-
-bool ScriptDriver::GoalMet(const Goal& goal) const {
-    const Ui& ui = Ui::Current();
-    const Window* top = ui.Top();
-    switch (goal.command.verb) {
-        case Verb::ExpectMessageBox:
-            return top != nullptr && top->GetKind() == Window::Kind::MessageBox;
-        case Verb::ExpectDialog:
-            return top != nullptr && top->GetKind() == Window::Kind::Dialog && top->Shown() &&
-                   !top->Ended() &&
-                   static_cast<const DialogState*>(top)->TemplateId() == goal.command.id;
-        case Verb::ExpectEnd:
-            for (const Window* window : ui.Windows()) {
-                if (window->GetKind() == Window::Kind::Dialog && !window->Ended() &&
-                    static_cast<const DialogState*>(window)->TemplateId() == goal.command.id) {
-                    return false;
-                }
-            }
-            return true;
-        default:
-            return true;
     }
 }
 

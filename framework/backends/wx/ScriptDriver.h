@@ -52,7 +52,6 @@ class ScriptDriver {
     void Step();
     std::optional<Command> NextCommand();
     void Execute(const Command& command, ShownWindow& top);
-    bool GoalMet(const Goal& goal) const;
     void Dump(ShownWindow& top);
     void Print(const std::string& line);
     [[noreturn]] void Fail(const std::string& message);
