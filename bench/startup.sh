@@ -5,6 +5,9 @@
 # The program under test closes its first window with the script command `close` once it
 # is painted (TAVIK_UI_SCRIPT), as the baseline closes its dialog once painted.
 # Goals: at most 1.3 times the baseline's mean time and 1.2 times its peak memory.
+# TavikApp turns off GDK's OpenGL probe, which the plain baseline still pays for; the
+# baseline is also timed with the probe off, as a like-for-like figure for the dialog's own
+# cost (shown, not judged).
 # Exit status 0 when both are met, 3 when one is missed, 2 when the benchmark cannot run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -70,7 +73,8 @@ done
 echo "== time (hyperfine, $runs runs each) =="
 # -i: the program under test may end with its own status (the dialog's result).
 hyperfine -N -i --warmup 3 --runs "$runs" --export-csv "$work/time.csv" \
-    --command-name baseline "$baseline" --command-name TavikApp "$app"
+    --command-name baseline "$baseline" --command-name TavikApp "$app" \
+    --command-name baseline-nogl "env GDK_GL=disable $baseline"
 
 # Peak resident memory in KiB, the median of the runs.
 peak_memory() {
@@ -81,17 +85,21 @@ peak_memory() {
 }
 base_rss=$(peak_memory "$baseline")
 app_rss=$(peak_memory "$app")
+nogl_rss=$(GDK_GL=disable peak_memory "$baseline")
 
 mean_of() { awk -F, -v name="$1" '$1 == name { print $2 }' "$work/time.csv"; }
-awk -v bt="$(mean_of baseline)" -v at="$(mean_of TavikApp)" -v bm="$base_rss" -v am="$app_rss" '
+awk -v bt="$(mean_of baseline)" -v at="$(mean_of TavikApp)" -v nt="$(mean_of baseline-nogl)" \
+    -v bm="$base_rss" -v am="$app_rss" -v nm="$nogl_rss" '
 BEGIN {
     tr = at / bt; mr = am / bm
     printf "\n== result ==\n"
-    printf "%-10s %10s %14s\n", "", "mean time", "peak memory"
-    printf "%-10s %8.1f ms %11d KiB\n", "baseline", bt * 1000, bm
-    printf "%-10s %8.1f ms %11d KiB\n", "TavikApp", at * 1000, am
-    printf "%-10s %9.2fx %13.2fx\n", "ratio", tr, mr
-    printf "%-10s %9.2fx %13.2fx\n", "goal", 1.3, 1.2
+    printf "%-14s %10s %14s\n", "", "mean time", "peak memory"
+    printf "%-14s %8.1f ms %11d KiB\n", "baseline", bt * 1000, bm
+    printf "%-14s %8.1f ms %11d KiB\n", "TavikApp", at * 1000, am
+    printf "%-14s %9.2fx %13.2fx\n", "ratio", tr, mr
+    printf "%-14s %9.2fx %13.2fx\n", "goal", 1.3, 1.2
+    printf "%-14s %8.1f ms %11d KiB\n", "baseline-nogl", nt * 1000, nm
+    printf "%-14s %9.2fx %13.2fx   (like for like, not judged)\n", "ratio to it", at / nt, am / nm
     met = tr <= 1.3 && mr <= 1.2
     print met ? "goals met" : "goal missed"
     exit met ? 0 : 3

@@ -78,6 +78,10 @@ std::unique_ptr<WxBackend> WxBackend::Create(std::string& whyNot) {
     }();
     static char* argv[] = {name.data(), nullptr};
     int argc = 1;
+    // Nothing here draws with OpenGL, yet GDK probes for it when it opens the display,
+    // loading Mesa on every start: a fifth of the time to the first window. A value the
+    // user set stays.
+    setenv("GDK_GL", "disable", 0);
     wxApp::SetInstance(new Application);  // wx owns it
     wxLog::EnableLogging(false);          // GTK's own complaint would be a second line
     if (!wxEntryStart(argc, argv)) {
