@@ -9,7 +9,8 @@ constexpr unsigned kNumberEdit = kDigitsOnly | kAutoHScroll | kBorder;
 }  // namespace
 
 // Main Settings: the areas, passwords, key, periods and clocks of one drive. Every label
-// starts a group, so the radio groups are AUTO/Manual and Days/minutes.
+// starts a group, so the radio groups are AUTO/Manual and Days/minutes. The Japanese
+// template gives its longest label the room it needs.
 extern const DialogTemplate kTemplate102;
 const DialogTemplate kTemplate102{
     .id = 102,
@@ -102,8 +103,15 @@ const DialogTemplate kTemplate102{
              u"Show remaining time to password dialog",
              u"パスワード認証ダイアログで残り時間を表示する",
              {12, 337, 119, 8},
-             kGroup},
-            {1058, ControlKind::Check, u"Enabled", u"有効", {139, 336, 39, 10}},
+             kGroup,
+             DluRect{12, 337, 144, 8}},
+            {1058,
+             ControlKind::Check,
+             u"Enabled",
+             u"有効",
+             {139, 336, 39, 10},
+             0,
+             DluRect{160, 336, 39, 10}},
             {1054,
              ControlKind::Button,
              u"Erase Encryption key",

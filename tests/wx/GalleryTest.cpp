@@ -79,6 +79,20 @@ int Pixels(int units, int base, int per) {
     return (units * base + per / 2) / per;
 }
 
+// The kinds whose text may widen them into free room beside them.
+bool GrowsToItsText(ControlKind kind) {
+    return kind == ControlKind::Static || kind == ControlKind::Check || kind == ControlKind::Radio;
+}
+
+bool Overlap(const tavik::resources::DluRect& a, const tavik::resources::DluRect& b) {
+    return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
+}
+
+bool Overlap(const probe::ShownControl& a, const probe::ShownControl& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
 class Gallery : public testing::TestWithParam<GalleryCase> {};
 
 TEST_P(Gallery, EveryControlInItsPlace) {
@@ -102,7 +116,7 @@ TEST_P(Gallery, EveryControlInItsPlace) {
         const auto font = source.FontFor(c.language);
         EXPECT_EQ(shown->fontPoints, font.points);
         if (c.language == Language::Japanese) {
-            EXPECT_EQ(shown->fontFace, "VL PGothic");
+            EXPECT_EQ(shown->fontFace, "IPAPGothic");
         }
         const auto size = source.Size(c.language);
         EXPECT_EQ(shown->clientWidth, Pixels(size.cx, shown->unitX, 4));
@@ -131,15 +145,32 @@ TEST_P(Gallery, EveryControlInItsPlace) {
             if (expected.kind != ControlKind::Static) {
                 EXPECT_EQ(control.tabStop, expected.HasTabStop());
             }
+            EXPECT_FALSE(control.textCut) << "text not all shown";
             const auto place = expected.Rect(c.language);
             EXPECT_EQ(control.x, Pixels(place.x, shown->unitX, 4));
             EXPECT_EQ(control.y, Pixels(place.y, shown->unitY, 8));
-            EXPECT_EQ(control.width, Pixels(place.cx, shown->unitX, 4));
+            if (GrowsToItsText(expected.kind)) {
+                EXPECT_GE(control.width, Pixels(place.cx, shown->unitX, 4));
+            } else {
+                EXPECT_EQ(control.width, Pixels(place.cx, shown->unitX, 4));
+            }
             if (expected.kind != ControlKind::Combo) {  // the field; the list drops below
                 EXPECT_EQ(control.height, Pixels(place.cy, shown->unitY, 8));
             }
         }
         EXPECT_EQ(shown->widgetOrder, templateOrder) << "tab order";
+        // A label that took room to show its text covers no control the template keeps
+        // apart from it.
+        for (std::size_t i = 0; i < source.controls.size(); ++i) {
+            for (std::size_t j = i + 1; j < source.controls.size(); ++j) {
+                if (!Overlap(source.controls[i].Rect(c.language),
+                             source.controls[j].Rect(c.language))) {
+                    EXPECT_FALSE(Overlap(shown->controls[i], shown->controls[j]))
+                        << "controls " << source.controls[i].id << " (#" << i << ") and "
+                        << source.controls[j].id << " (#" << j << ")";
+                }
+            }
+        }
         EXPECT_FALSE(probe::SavePicture(Backend(), window, picture.string()));
     };
     WhenShown([&](tavik::framework::Window& window) {

@@ -75,12 +75,16 @@ DialogWindow::DialogWindow(WxBackend& backend, DialogState& state, wxWindow* par
     SetClientSize(across(size.cx), down(size.cy));
 
     controls_.reserve(state.controls.size());
+    std::vector<wxRect> places;
     for (std::size_t i = 0; i < state.controls.size(); ++i) {
         const ControlState& control = state.controls[i];
         const resources::DluRect place = control.source->Rect(language);
-        const wxRect rect(across(place.x), down(place.y), across(place.cx), down(place.cy));
-        controls_.push_back(MakeWidget(*this, control, rect, base.y));
+        places.emplace_back(across(place.x), down(place.y), across(place.cx), down(place.cy));
+        controls_.push_back(MakeWidget(*this, control, places.back(), base.y));
         BindControl(i);
+    }
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        controls_[i]->GiveRoom(RoomToTheRight(places, i, across(size.cx - 4)));
     }
     for (const auto& timer : state.timers) {
         RefreshTimer(timer.first);

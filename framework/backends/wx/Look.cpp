@@ -21,10 +21,12 @@ std::u16string FromWx(const wxString& text) {
 }
 
 wxFont TemplateFont(const resources::Font& font, resources::Language language) {
-    // The Windows faces of the templates are not installed here; fontconfig would pick a
-    // Latin face and borrow the kana from another, with uneven metrics.
-    const wxString face =
-        language == resources::Language::Japanese ? wxString("VL PGothic") : wxString("Sans");
+    // The Windows faces of the templates are not installed here. These have about their
+    // widths, so the texts fit the rectangles drawn for them: Liberation Sans has Arial's,
+    // IPAPGothic MS PGothic's. One Japanese face for Latin letters and kana alike, or
+    // fontconfig would borrow the kana from another with uneven metrics.
+    const wxString face = language == resources::Language::Japanese ? wxString("IPAPGothic")
+                                                                    : wxString("Liberation Sans");
     return wxFont(wxFontInfo(font.points).FaceName(face));
 }
 
@@ -63,6 +65,15 @@ void SetChildrenFont(wxWindow& window, const wxFont& font) {
     }
     gtk_style_context_add_class(gtk_widget_get_style_context(window.GetHandle()),
                                 found->second.c_str());
+}
+
+wxSize DialogBaseUnits(const wxWindow& window) {
+    // wx takes Pango's approximate character width, a sixth narrower than this for the
+    // faces here, and the labels then overflow the rectangles drawn for their texts.
+    int width = 0;
+    int height = 0;
+    window.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", &width, &height);
+    return {(width / 26 + 1) / 2, window.GetCharHeight()};
 }
 
 const wxIconBundle& ProgramIcons() {

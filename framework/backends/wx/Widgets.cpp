@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -50,17 +51,20 @@ void EllipsizeLabel(wxWindow& control) {
 }
 
 // Buttons, check boxes and statics: their text is their label, & marking the mnemonic.
+// The faces here are a little wider than the ones the templates were drawn for: a label
+// given room grows into it as far as its text needs, never below the template's width.
 template <class Control>
 class LabelWidget : public ControlWidget {
   public:
     LabelWidget(const ControlState& state, Control& control)
-        : ControlWidget(state, control), control_(control) {}
+        : ControlWidget(state, control), control_(control), width_(control.GetSize().x) {}
 
     void Show(const ControlState& state) override {
         ControlWidget::Show(state);
         const wxString label = ToWx(state.text);
         if (control_.GetLabel() != label) {
             control_.SetLabel(label);
+            Fit();
         }
     }
     ControlState Read() const override {
@@ -68,9 +72,27 @@ class LabelWidget : public ControlWidget {
         state.text = FromWx(control_.GetLabel());
         return state;
     }
+    void GiveRoom(int width) override {
+        room_ = width;
+        Fit();
+    }
 
   protected:
     Control& control_;
+
+  private:
+    void Fit() {
+        if (room_ <= width_) {
+            return;
+        }
+        const int wanted = std::clamp(control_.GetBestSize().x, width_, room_);
+        if (wanted != control_.GetSize().x) {
+            control_.SetSize(wxSize(wanted, control_.GetSize().y));
+        }
+    }
+
+    const int width_;  // the template's
+    int room_ = 0;
 };
 
 class ButtonWidget : public LabelWidget<wxButton> {
@@ -87,6 +109,7 @@ class ButtonWidget : public LabelWidget<wxButton> {
         Raise(wxEVT_BUTTON);
         return true;
     }
+    void GiveRoom(int /*width*/) override {}  // a button keeps its size
 };
 
 class CheckWidget : public LabelWidget<wxCheckBox> {
@@ -164,6 +187,12 @@ class StaticWidget : public LabelWidget<wxStaticText> {
         gtk_label_set_justify(label, centred ? GTK_JUSTIFY_CENTER : GTK_JUSTIFY_LEFT);
         gtk_label_set_xalign(label, centred ? 0.5f : 0.0f);
         gtk_label_set_yalign(label, 0.0f);
+        grows_ = !lines && !centred && (state.style & resources::kBorder) == 0;
+    }
+    void GiveRoom(int width) override {
+        if (grows_) {
+            LabelWidget::GiveRoom(width);
+        }
     }
 
   private:
@@ -176,6 +205,8 @@ class StaticWidget : public LabelWidget<wxStaticText> {
         }
         return style;
     }
+
+    bool grows_ = false;
 };
 
 class EditWidget : public ControlWidget {
@@ -482,6 +513,19 @@ std::unique_ptr<ControlWidget> MakeWidget(wxWindow& dialog, const ControlState& 
     }
     made->Show(state);
     return made;
+}
+
+int RoomToTheRight(const std::vector<wxRect>& places, std::size_t index, int edge) {
+    const wxRect& self = places[index];
+    int limit = edge;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const wxRect& other = places[i];
+        const bool beside = other.y < self.y + self.height && self.y < other.y + other.height;
+        if (i != index && beside && other.x > self.x) {
+            limit = std::min(limit, other.x - 1);
+        }
+    }
+    return limit - self.x;
 }
 
 }  // namespace tavik::ui

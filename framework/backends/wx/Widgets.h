@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/Window.h"
 
@@ -38,6 +39,10 @@ class ControlWidget {
     // A combo box's row chosen; false also when there is no such row.
     virtual bool Choose(int /*row*/) { return false; }
 
+    // How wide the widget may grow to show its whole text, in pixels; only one-line
+    // labels, check boxes and radio buttons use it.
+    virtual void GiveRoom(int /*width*/) {}
+
   protected:
     // Raises a command event of the widget, as the toolkit does.
     void Raise(wxEventType type, int value = 0);
@@ -54,5 +59,9 @@ class ControlWidget {
 // the dialog's text is lineHeight pixels high.
 std::unique_ptr<ControlWidget> MakeWidget(wxWindow& dialog, const framework::ControlState& state,
                                           const wxRect& rect, int lineHeight);
+
+// Pixels from the left of places[index] to a pixel short of the nearest control beside it
+// on its right, or to edge.
+int RoomToTheRight(const std::vector<wxRect>& places, std::size_t index, int edge);
 
 }  // namespace tavik::ui

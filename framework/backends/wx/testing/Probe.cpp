@@ -67,6 +67,16 @@ std::optional<ShownDialog> InspectDialog(const WxBackend& backend,
             GTK_IS_LABEL(gtk_bin_get_child(GTK_BIN(text)))) {
             text = gtk_bin_get_child(GTK_BIN(text));
         }
+        if (GTK_IS_LABEL(text)) {
+            PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(text));
+            int width = 0;
+            int height = 0;
+            pango_layout_get_pixel_size(layout, &width, &height);
+            GtkAllocation room;
+            gtk_widget_get_allocation(text, &room);
+            item.textCut =
+                pango_layout_is_ellipsized(layout) || width > room.width || height > room.height;
+        }
         PangoFontDescription* font = nullptr;
         GtkStyleContext* style = gtk_widget_get_style_context(text);
         gtk_style_context_get(style, gtk_style_context_get_state(style), "font", &font, nullptr);

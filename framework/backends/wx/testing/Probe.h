@@ -27,6 +27,7 @@ struct ShownControl {
     bool defaultButton = false;  // Enter's button, drawn so
     std::string fontFace;        // the font GTK draws it in
     int fontPoints = 0;
+    bool textCut = false;  // its text does not all show in the room it has
 };
 
 struct ShownDialog {
