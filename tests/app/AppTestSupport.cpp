@@ -16,8 +16,6 @@
 #include "auth/PasswordDigest.h"
 #include "device/Records.h"
 
-extern char** environ;
-
 namespace {
 
 void Check(bool ok, DeviceHandle handle, const char* what) {
@@ -162,32 +160,13 @@ LiveProgram::LiveProgram(const TempBay& bay, const std::string& path,
     posix_spawn_file_actions_addopen(&actions, 2, errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
 
-    std::vector<std::string> argStrings{path};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStrings) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (!entry.starts_with("TAVIK_UI") && !entry.starts_with("LANG=") &&
-            !entry.starts_with("LC_")) {
-            envStrings.push_back(entry);
-        }
-    }
-    envStrings.insert(envStrings.end(),
-                      {"TAVIK_UI=script", "TAVIK_BAY=" + bay.Path().string(),
-                       "XDG_RUNTIME_DIR=" + bay.RuntimeDir().string(), "LANG=" + lang});
-    std::vector<char*> envp;
-    for (auto& e : envStrings) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-
+    SpawnVectors vectors(path, args,
+                         {{"TAVIK_UI", "script"},
+                          {"TAVIK_BAY", bay.Path().string()},
+                          {"XDG_RUNTIME_DIR", bay.RuntimeDir().string()},
+                          {"LANG", lang}});
     const int spawned =
-        ::posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+        ::posix_spawn(&pid_, path.c_str(), &actions, nullptr, vectors.Argv(), vectors.Envp());
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);

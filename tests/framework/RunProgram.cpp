@@ -24,15 +24,45 @@ std::string ReadAll(const std::filesystem::path& path) {
 }
 
 bool Cleared(const std::string& entry) {
-    for (const char* name : {"TAVIK_UI=", "TAVIK_UI_SCRIPT=", "LANG=", "LC_ALL=", "LC_MESSAGES="}) {
-        if (entry.starts_with(name)) {
-            return true;
-        }
-    }
-    return false;
+    return entry.starts_with("TAVIK_UI") || entry.starts_with("LANG=") || entry.starts_with("LC_");
 }
 
 }  // namespace
+
+SpawnVectors::SpawnVectors(const std::string& path, const std::vector<std::string>& args,
+                           const std::vector<std::pair<std::string, std::string>>& env)
+    : args_{path} {
+    args_.insert(args_.end(), args.begin(), args.end());
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const bool given = std::any_of(env.begin(), env.end(), [&](const auto& variable) {
+            return entry.starts_with(variable.first + "=");
+        });
+        if (!Cleared(entry) && !given) {
+            env_.push_back(entry);
+        }
+    }
+    const std::size_t firstGiven = env_.size();
+    for (const auto& [name, value] : env) {
+        const std::string entry = name + "=" + value;
+        const auto same = std::find_if(
+            env_.begin() + static_cast<std::ptrdiff_t>(firstGiven), env_.end(),
+            [&](const std::string& earlier) { return earlier.starts_with(name + "="); });
+        if (same != env_.end()) {
+            *same = entry;
+        } else {
+            env_.push_back(entry);
+        }
+    }
+    for (auto& a : args_) {
+        argv_.push_back(a.data());
+    }
+    argv_.push_back(nullptr);
+    for (auto& e : env_) {
+        envp_.push_back(e.data());
+    }
+    envp_.push_back(nullptr);
+}
 
 ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& args,
                          const std::vector<std::pair<std::string, std::string>>& env,
@@ -51,48 +81,10 @@ ProgramResult RunProgram(const std::string& path, const std::vector<std::string>
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
-    std::vector<std::string> argStrings{path};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStrings) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e != nullptr; ++e) {
-        // A variable given in env takes the place of the inherited one: getenv would find
-        // the first of two.
-        const std::string entry = *e;
-        const bool given = std::any_of(env.begin(), env.end(), [&](const auto& variable) {
-            return entry.starts_with(variable.first + "=");
-        });
-        if (!Cleared(entry) && !given) {
-            envStrings.push_back(entry);
-        }
-    }
-    // A later variable of env replaces an earlier one of the same name.
-    const std::size_t firstGiven = envStrings.size();
-    for (const auto& [name, value] : env) {
-        const std::string entry = name + "=" + value;
-        const auto same = std::find_if(
-            envStrings.begin() + static_cast<std::ptrdiff_t>(firstGiven), envStrings.end(),
-            [&](const std::string& earlier) { return earlier.starts_with(name + "="); });
-        if (same != envStrings.end()) {
-            *same = entry;
-        } else {
-            envStrings.push_back(entry);
-        }
-    }
-    std::vector<char*> envp;
-    for (auto& e : envStrings) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-
+    SpawnVectors vectors(path, args, env);
     pid_t pid = 0;
     const int spawned =
-        posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn(&pid, path.c_str(), &actions, nullptr, vectors.Argv(), vectors.Envp());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         throw std::runtime_error("cannot start " + path);

@@ -11,6 +11,27 @@ struct ProgramResult {
     std::string err;
 };
 
+// The argument and environment vectors of a program started without a shell. The
+// environment is this process's, less the user-interface and locale variables, plus `env`;
+// a variable of `env` takes the place of an inherited one (getenv would find the first of
+// two), and a later one of `env` the place of an earlier one of the same name.
+class SpawnVectors {
+  public:
+    SpawnVectors(const std::string& path, const std::vector<std::string>& args,
+                 const std::vector<std::pair<std::string, std::string>>& env);
+    SpawnVectors(const SpawnVectors&) = delete;
+    SpawnVectors& operator=(const SpawnVectors&) = delete;
+
+    char* const* Argv() { return argv_.data(); }
+    char* const* Envp() { return envp_.data(); }
+
+  private:
+    std::vector<std::string> args_;
+    std::vector<std::string> env_;
+    std::vector<char*> argv_;
+    std::vector<char*> envp_;
+};
+
 // Runs a program without a shell, with standard input from a file (empty: /dev/null), and
 // returns its exit status and what it printed. The environment is this process's, less the
 // user-interface and locale variables, plus `env`.
