@@ -1,7 +1,5 @@
 #include "framework/backends/script/ScriptBackend.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -210,15 +208,11 @@ void ScriptBackend::Fail(const std::string& message) {
     if (onError_ == OnError::Throw) {
         throw ScriptFailure(message);
     }
-    out_.flush();
-    err_ << "error: " << message << '\n' << std::flush;
-    std::fflush(nullptr);
-    // At once: a worker thread may still be waiting for this thread.
-    std::_Exit(2);
+    EndWithError(out_, err_, message);
 }
 
 void ScriptBackend::Refuse(const Command& command, const std::string& why) {
-    Fail("line " + std::to_string(line_) + ": " + command.source + ": " + why);
+    Fail(RefusalLine(line_, command, why));
 }
 
 }  // namespace tavik::ui

@@ -1,6 +1,8 @@
 #include "framework/backends/script/Transcript.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "framework/Ui.h"
 #include "text/Utf.h"
@@ -182,6 +184,17 @@ bool ExpectationMet(const Command& command) {
         default:
             return true;
     }
+}
+
+std::string RefusalLine(int line, const Command& command, const std::string& why) {
+    return "line " + std::to_string(line) + ": " + command.source + ": " + why;
+}
+
+void EndWithError(std::ostream& out, std::ostream& err, const std::string& message) {
+    out.flush();
+    err << "error: " << message << '\n' << std::flush;
+    std::fflush(nullptr);
+    std::_Exit(2);
 }
 
 }  // namespace tavik::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,12 @@ std::string MessageBoxLine(const framework::MessageBoxWindow& box);
 std::string ControlLine(const framework::ControlState& control);
 // `window ID "CAPTION"`, then one line per control in template order.
 std::vector<std::string> DumpLines(const framework::DialogState& dialog);
+
+// Why a command of the script's line `line` was refused.
+std::string RefusalLine(int line, const Command& command, const std::string& why);
+// Prints `error: MESSAGE` and ends the run at once with status 2: a worker thread may still
+// be waiting for this thread.
+[[noreturn]] void EndWithError(std::ostream& out, std::ostream& err, const std::string& message);
 
 // Whether what is on screen now satisfies an `expect` command (true for any other verb).
 bool ExpectationMet(const Command& command);

@@ -2,8 +2,6 @@
 
 #include <wx/app.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
 #include "framework/Ui.h"
@@ -212,15 +210,11 @@ void ScriptDriver::Print(const std::string& line) {
 }
 
 void ScriptDriver::Fail(const std::string& message) {
-    out_.flush();
-    err_ << "error: " << message << '\n' << std::flush;
-    std::fflush(nullptr);
-    // At once: a worker thread may still be waiting for this thread.
-    std::_Exit(2);
+    EndWithError(out_, err_, message);
 }
 
 void ScriptDriver::Refuse(const Command& command, const std::string& why) {
-    Fail("line " + std::to_string(line_) + ": " + command.source + ": " + why);
+    Fail(RefusalLine(line_, command, why));
 }
 
 }  // namespace tavik::ui
