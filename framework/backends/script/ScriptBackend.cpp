@@ -33,7 +33,7 @@ std::string Describe(const Window& window) {
 
 ScriptBackend::ScriptBackend(std::istream& input, std::ostream& out, std::ostream& err,
                              OnError onError)
-    : input_(input), out_(out), err_(err), onError_(onError) {}
+    : script_(input), out_(out), err_(err), onError_(onError) {}
 
 void ScriptBackend::WindowOpened(Window& window) {
     if (window.GetKind() == Window::Kind::MessageBox) {
@@ -75,18 +75,11 @@ void ScriptBackend::RunModalLoop(Window& window) {
 }
 
 std::optional<Command> ScriptBackend::NextCommand() {
-    std::string text;
-    while (std::getline(input_, text)) {
-        ++line_;
-        try {
-            if (auto command = ParseCommand(text)) {
-                return command;
-            }
-        } catch (const ScriptSyntaxError& error) {
-            Fail("line " + std::to_string(line_) + ": " + error.what());
-        }
+    try {
+        return script_.Next();
+    } catch (const ScriptSyntaxError& error) {
+        Fail(error.what());
     }
-    return std::nullopt;
 }
 
 DialogState& ScriptBackend::DialogOnTop(const Command& command) {
@@ -153,7 +146,7 @@ void ScriptBackend::Execute(const Command& command) {
         case Verb::ExpectDialog:
         case Verb::ExpectEnd: {
             const auto now = Clock::now();
-            goal_ = Goal{command, line_,
+            goal_ = Goal{command, script_.Line(),
                          now + std::chrono::duration_cast<Clock::duration>(
                                    std::chrono::duration<double>(command.seconds)),
                          now + std::chrono::seconds(1)};
@@ -212,7 +205,7 @@ void ScriptBackend::Fail(const std::string& message) {
 }
 
 void ScriptBackend::Refuse(const Command& command, const std::string& why) {
-    Fail(RefusalLine(line_, command, why));
+    Fail(RefusalLine(script_.Line(), command, why));
 }
 
 }  // namespace tavik::ui

@@ -50,11 +50,10 @@ class ScriptBackend : public framework::Backend {
     [[noreturn]] void Fail(const std::string& message);
     [[noreturn]] void Refuse(const Command& command, const std::string& why);
 
-    std::istream& input_;
+    ScriptReader script_;
     std::ostream& out_;
     std::ostream& err_;
     OnError onError_;
-    int line_ = 0;
     int pendingRounds_ = 0;  // timer rounds of a tick not yet fired
     std::optional<Goal> goal_;
 };

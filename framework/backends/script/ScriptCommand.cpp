@@ -205,4 +205,19 @@ std::optional<Command> ParseCommand(std::string_view line) {
     return command;
 }
 
+std::optional<Command> ScriptReader::Next() {
+    std::string text;
+    while (std::getline(input_, text)) {
+        ++line_;
+        try {
+            if (auto command = ParseCommand(text)) {
+                return command;
+            }
+        } catch (const ScriptSyntaxError& error) {
+            throw ScriptSyntaxError("line " + std::to_string(line_) + ": " + error.what());
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace tavik::ui

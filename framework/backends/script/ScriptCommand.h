@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -41,5 +42,21 @@ class ScriptSyntaxError : public std::runtime_error {
 // One line of a script; nothing for a blank line or a comment. A line that is not a command
 // throws ScriptSyntaxError saying why.
 std::optional<Command> ParseCommand(std::string_view line);
+
+// A script read one command at a time, its lines counted.
+class ScriptReader {
+  public:
+    explicit ScriptReader(std::istream& input) : input_(input) {}
+
+    // The next command, nothing at the end. A line that is not a command throws
+    // ScriptSyntaxError saying where and why.
+    std::optional<Command> Next();
+    // The line of the command read last.
+    int Line() const { return line_; }
+
+  private:
+    std::istream& input_;
+    int line_ = 0;
+};
 
 }  // namespace tavik::ui

@@ -116,18 +116,11 @@ void ScriptDriver::Step() {
 }
 
 std::optional<Command> ScriptDriver::NextCommand() {
-    std::string text;
-    while (std::getline(*input_, text)) {
-        ++line_;
-        try {
-            if (auto command = ParseCommand(text)) {
-                return command;
-            }
-        } catch (const ScriptSyntaxError& error) {
-            Fail("line " + std::to_string(line_) + ": " + error.what());
-        }
+    try {
+        return script_.Next();
+    } catch (const ScriptSyntaxError& error) {
+        Fail(error.what());
     }
-    return std::nullopt;
 }
 
 void ScriptDriver::Execute(const Command& command, ShownWindow& top) {
@@ -180,7 +173,7 @@ void ScriptDriver::Execute(const Command& command, ShownWindow& top) {
         case Verb::ExpectMessageBox:
         case Verb::ExpectDialog:
         case Verb::ExpectEnd:
-            goal_ = Goal{command, line_,
+            goal_ = Goal{command, script_.Line(),
                          Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                             std::chrono::duration<double>(command.seconds))};
             break;
@@ -214,7 +207,7 @@ void ScriptDriver::Fail(const std::string& message) {
 }
 
 void ScriptDriver::Refuse(const Command& command, const std::string& why) {
-    Fail(RefusalLine(line_, command, why));
+    Fail(RefusalLine(script_.Line(), command, why));
 }
 
 }  // namespace tavik::ui

@@ -59,9 +59,9 @@ class ScriptDriver {
 
     WxBackend& backend_;
     std::unique_ptr<std::istream> input_;
+    ScriptReader script_{*input_};
     std::ostream& out_;
     std::ostream& err_;
-    int line_ = 0;
     bool stepPosted_ = false;
     std::optional<Goal> goal_;
     std::optional<Clock::time_point> sleepUntil_;  // tick: real time passing
