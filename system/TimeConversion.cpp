@@ -62,18 +62,4 @@ std::optional<std::time_t> TimeFromUtcCalendar(const CalendarTime& utc) {
     return time;
 }
 
-std::optional<std::time_t> TimeFromLocalCalendar(const CalendarTime& local) {
-    if (!InRange(local)) {
-        return std::nullopt;
-    }
-    tzset();
-    std::tm tm = ToTm(local);
-    tm.tm_wday = kUnset;
-    const std::time_t time = std::mktime(&tm);
-    if (time == -1 && tm.tm_wday == kUnset) {
-        return std::nullopt;
-    }
-    return time;
-}
-
 }  // namespace tavik

@@ -31,8 +31,4 @@ CalendarTime LocalCalendar(std::time_t time);
 // minute 0-59, second 0-59.
 std::optional<std::time_t> TimeFromUtcCalendar(const CalendarTime& utc);
 
-// The instant named by local fields, daylight saving decided by the system; empty for
-// fields out of the ranges above or a time the system cannot represent.
-std::optional<std::time_t> TimeFromLocalCalendar(const CalendarTime& local);
-
 }  // namespace tavik

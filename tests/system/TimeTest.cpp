@@ -73,14 +73,12 @@ TEST(TimeConversion, CalendarFieldsInUtcAndLocalTime) {
     EXPECT_EQ(tavik::UtcCalendar(kSummer2013), (CalendarTime{2013, 7, 5, 14, 3, 9}));
     EXPECT_EQ(tavik::LocalCalendar(kSummer2013), (CalendarTime{2013, 7, 5, 23, 3, 9}));
     EXPECT_EQ(tavik::LocalCalendar(kNewYear2013), (CalendarTime{2013, 1, 1, 9, 0, 0}));
-    EXPECT_EQ(tavik::TimeFromLocalCalendar({2013, 1, 1, 9, 0, 0}), kNewYear2013);
 }
 
 TEST(TimeConversion, LocalFieldsFollowDaylightSaving) {
     ZoneGuard guard("Europe/Berlin");
-    EXPECT_EQ(tavik::TimeFromLocalCalendar({2013, 7, 5, 16, 3, 9}), kSummer2013);
-    EXPECT_EQ(tavik::TimeFromLocalCalendar({2013, 1, 1, 1, 0, 0}), kNewYear2013);
     EXPECT_EQ(tavik::LocalCalendar(kSummer2013), (CalendarTime{2013, 7, 5, 16, 3, 9}));
+    EXPECT_EQ(tavik::LocalCalendar(kNewYear2013), (CalendarTime{2013, 1, 1, 1, 0, 0}));
 }
 
 TEST(TimeConversion, RefusesFieldsOutOfRange) {
@@ -91,7 +89,6 @@ TEST(TimeConversion, RefusesFieldsOutOfRange) {
     };
     for (const CalendarTime& c : bad) {
         EXPECT_FALSE(tavik::TimeFromUtcCalendar(c)) << c.year << "-" << c.month << "-" << c.day;
-        EXPECT_FALSE(tavik::TimeFromLocalCalendar(c)) << c.year << "-" << c.month;
     }
 }
 
@@ -99,7 +96,6 @@ TEST(TimeConversion, AcceptsTheEdgesOfTheRange) {
     ZoneGuard guard("UTC0");
     // One second before 1970 is -1, which the C library also uses for failure.
     EXPECT_EQ(tavik::TimeFromUtcCalendar({1969, 12, 31, 23, 59, 59}), std::time_t{-1});
-    EXPECT_EQ(tavik::TimeFromLocalCalendar({1969, 12, 31, 23, 59, 59}), std::time_t{-1});
     EXPECT_EQ(tavik::TimeFromUtcCalendar({1900, 1, 1, 0, 0, 0}), std::time_t{-2208988800});
     EXPECT_EQ(tavik::TimeFromUtcCalendar({65535, 12, 31, 23, 59, 59}), std::time_t{2005949145599});
 }
@@ -121,7 +117,6 @@ TEST(TimeConversion, CurrentTimeSplitsIntoTheClockRecordFields) {
     const CalendarTime utc = tavik::UtcCalendar(now);
     EXPECT_GE(utc.year, 2024);
     EXPECT_EQ(tavik::TimeFromUtcCalendar(utc), now);
-    EXPECT_EQ(tavik::TimeFromLocalCalendar(tavik::LocalCalendar(now)), now);
 }
 
 }  // namespace

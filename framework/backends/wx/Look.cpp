@@ -67,15 +67,6 @@ void SetChildrenFont(wxWindow& window, const wxFont& font) {
                                 found->second.c_str());
 }
 
-wxSize DialogBaseUnits(const wxWindow& window) {
-    // wx takes Pango's approximate character width, a sixth narrower than this for the
-    // faces here, and the labels then overflow the rectangles drawn for their texts.
-    int width = 0;
-    int height = 0;
-    window.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", &width, &height);
-    return {(width / 26 + 1) / 2, window.GetCharHeight()};
-}
-
 const wxIconBundle& ProgramIcons() {
     static const wxIconBundle icons = [] {
         wxIconBundle result;
