@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 
+#include "English.h"
 #include "RunProgram.h"
 #include "ScriptRun.h"
 #include "app/Messages.h"
@@ -18,9 +19,7 @@ class DeviceError : public ::testing::Test {
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         bay_ = pattern;
         ::setenv("TAVIK_BAY", bay_.c_str(), 1);
-        ::unsetenv("LC_ALL");
-        ::unsetenv("LC_MESSAGES");
-        ::setenv("LANG", "en_US.UTF-8", 1);
+        SpeakEnglish();
         ASSERT_EQ(Bay({"new"}), 0);
     }
     void TearDown() override {

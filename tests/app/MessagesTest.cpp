@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "English.h"
 #include "ScriptRun.h"
 #include "app/Messages.h"
 
@@ -10,11 +11,7 @@ namespace {
 
 class Messages : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ::unsetenv("LC_ALL");
-        ::unsetenv("LC_MESSAGES");
-        ::setenv("LANG", "en_US.UTF-8", 1);
-    }
+    void SetUp() override { SpeakEnglish(); }
     void TearDown() override { ::unsetenv("LANG"); }
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "English.h"
 #include "ScriptRun.h"
 #include "TempBay.h"
 #include "device/Records.h"
@@ -20,9 +21,7 @@ constexpr std::uint64_t kMb = 2048;  // sectors
 class AreaDialog : public ::testing::Test {
   protected:
     void SetUp() override {
-        ::unsetenv("LC_ALL");
-        ::unsetenv("LC_MESSAGES");
-        ::setenv("LANG", "en_US.UTF-8", 1);
+        SpeakEnglish();
         bay_.NewDrive(8192);
         ASSERT_EQ(TAVIK_SearchDevices(), 1u);
         handle_ = TAVIK_GetDeviceHandle(0);

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "English.h"
 #include "ScriptRun.h"
 #include "TempBay.h"
 #include "device/Records.h"
@@ -80,9 +81,7 @@ struct SettingRun {
 class Setting : public ::testing::Test {
   protected:
     void SetUp() override {
-        ::unsetenv("LC_ALL");
-        ::unsetenv("LC_MESSAGES");
-        ::setenv("LANG", "en_US.UTF-8", 1);
+        SpeakEnglish();
         ::setenv("TAVIK_RECONNECT_MS", "100", 1);
         source_ = bay_.Path().parent_path() / "program";
         fs::create_directory(source_);

@@ -5,17 +5,14 @@
 
 #include <string>
 
+#include "English.h"
 #include "ScriptRun.h"
 #include "framework/Dialog.h"
 
 // The dialogs speak English unless a test says otherwise.
 class AuthDialogTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ::unsetenv("LC_ALL");
-        ::unsetenv("LC_MESSAGES");
-        ::setenv("LANG", "en_US.UTF-8", 1);
-    }
+    void SetUp() override { SpeakEnglish(); }
     void TearDown() override { ::unsetenv("LANG"); }
 };
 

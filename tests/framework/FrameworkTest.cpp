@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "English.h"
 #include "ScriptRun.h"
 #include "TestDialog.h"
 #include "framework/MessageBox.h"
@@ -18,9 +19,7 @@ class Framework : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterTestTemplate();
-        ::unsetenv("LC_ALL");
-        ::unsetenv("LC_MESSAGES");
-        ::setenv("LANG", "en_US.UTF-8", 1);
+        SpeakEnglish();
     }
     void TearDown() override { ::unsetenv("LANG"); }
 };

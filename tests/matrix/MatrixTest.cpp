@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "English.h"
 #include "MatrixTable.h"
 #include "Person.h"
 #include "TempBay.h"
@@ -152,9 +153,7 @@ TEST_P(Matrix, UserSeesAndDriveHoldsWhatTheRowSays) {
     const Road& road = RoadOf(row);
     TempBay bay;
     ::setenv("XDG_RUNTIME_DIR", bay.RuntimeDir().c_str(), 1);
-    ::unsetenv("LC_ALL");
-    ::unsetenv("LC_MESSAGES");
-    ::setenv("LANG", "en_US.UTF-8", 1);
+    SpeakEnglish();
     ::setenv("TAVIK_RECONNECT_MS", "100", 1);
     const int drive = bay.NewDrive(512);
     PrepareDrive(road.drive, bay, drive);

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <sstream>
 
+#include "English.h"
 #include "HookedScript.h"
 #include "ScriptRun.h"
 #include "auth/PasswordDigest.h"
@@ -31,9 +32,7 @@ void AddArea(tavik::AreaInfos& table, std::size_t index, std::uint8_t type, std:
 }  // namespace
 
 void MainDialogTest::SetUp() {
-    ::unsetenv("LC_ALL");
-    ::unsetenv("LC_MESSAGES");
-    ::setenv("LANG", "en_US.UTF-8", 1);
+    SpeakEnglish();
     ::setenv("TZ", "JST-9", 1);
     ::tzset();
     drive_ = bay_.NewDrive();

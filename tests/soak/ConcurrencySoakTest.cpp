@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "English.h"
 #include "TempBay.h"
 #include "device/Records.h"
 #include "device/TAVIKctrl.h"
@@ -98,9 +99,7 @@ struct Second {
 class ConcurrencySoak : public ::testing::Test {
   protected:
     void SetUp() override {
-        ::unsetenv("LC_ALL");
-        ::unsetenv("LC_MESSAGES");
-        ::setenv("LANG", "en_US.UTF-8", 1);
+        SpeakEnglish();
         ::setenv("TAVIK_RECONNECT_MS", "50", 1);
         drive_ = bay_.NewDrive(1024);
         ASSERT_EQ(bay_.Bay({"clock", std::to_string(drive_), "--skew", "0"}).status, 0);

@@ -2,34 +2,17 @@
 
 #include <istream>
 #include <ostream>
-#include <sstream>
 
 #include "framework/Ui.h"
 #include "framework/UserActions.h"
 #include "framework/backends/script/Transcript.h"
 
 namespace tavik::ui {
-namespace {
 
 using framework::DialogState;
 using framework::MessageBoxWindow;
 using framework::Ui;
 using framework::Window;
-
-std::string Seconds(double seconds) {
-    std::ostringstream text;
-    text << seconds;
-    return text.str();
-}
-
-std::string Describe(const Window& window) {
-    if (window.GetKind() == Window::Kind::MessageBox) {
-        return "a message box";
-    }
-    return "dialog " + std::to_string(static_cast<const DialogState&>(window).TemplateId());
-}
-
-}  // namespace
 
 ScriptBackend::ScriptBackend(std::istream& input, std::ostream& out, std::ostream& err,
                              OnError onError)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 #include "framework/Ui.h"
 #include "text/Utf.h"
@@ -184,6 +185,20 @@ bool ExpectationMet(const Command& command) {
         default:
             return true;
     }
+}
+
+std::string Describe(const framework::Window& window) {
+    if (window.GetKind() == framework::Window::Kind::MessageBox) {
+        return "a message box";
+    }
+    return "dialog " +
+           std::to_string(static_cast<const framework::DialogState&>(window).TemplateId());
+}
+
+std::string Seconds(double seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
 }
 
 std::string RefusalLine(int line, const Command& command, const std::string& why) {

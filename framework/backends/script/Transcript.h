@@ -22,6 +22,11 @@ std::string ControlLine(const framework::ControlState& control);
 // `window ID "CAPTION"`, then one line per control in template order.
 std::vector<std::string> DumpLines(const framework::DialogState& dialog);
 
+// "a message box" or "dialog ID", for the script's own messages.
+std::string Describe(const framework::Window& window);
+// Seconds as the script writes them: 0.5, 10.
+std::string Seconds(double seconds);
+
 // Why a command of the script's line `line` was refused.
 std::string RefusalLine(int line, const Command& command, const std::string& why);
 // Prints `error: MESSAGE` and ends the run at once with status 2: a worker thread may still

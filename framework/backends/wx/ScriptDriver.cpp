@@ -2,8 +2,6 @@
 
 #include <wx/app.h>
 
-#include <sstream>
-
 #include "framework/Ui.h"
 #include "framework/backends/script/Transcript.h"
 #include "framework/backends/wx/BoxWindow.h"
@@ -14,27 +12,11 @@
 #include "text/Utf.h"
 
 namespace tavik::ui {
-namespace {
 
 using framework::DialogState;
 using framework::MessageBoxWindow;
 using framework::Ui;
 using framework::Window;
-
-std::string Describe(const Window& window) {
-    if (window.GetKind() == Window::Kind::MessageBox) {
-        return "a message box";
-    }
-    return "dialog " + std::to_string(static_cast<const DialogState&>(window).TemplateId());
-}
-
-std::string Seconds(double seconds) {
-    std::ostringstream text;
-    text << seconds;
-    return text.str();
-}
-
-}  // namespace
 
 ScriptDriver::ScriptDriver(WxBackend& backend, std::unique_ptr<std::istream> input,
                            std::ostream& out, std::ostream& err)
