@@ -173,4 +173,32 @@ TEST_F(Person, AFailureEndsEveryWindowAndReachesTheCaller) {
     EXPECT_EQ(tavik::framework::Ui::Current().Windows().size(), 0u);
 }
 
+// A one-line label the program gives a longer text grows into the free room to its right,
+// and no further than 4 units from the dialog's edge.
+TEST_F(Person, ALabelGivenALongerTextGrowsUpToTheDialogsEdge) {
+    CTestDlg dialog;
+    WhenShown([&](Window& window) {
+        const auto label = [&](const std::u16string& text) {
+            dialog.GetDlgItem(kPosted)->SetWindowText(text);
+            probe::Settle();
+            const auto shown = probe::InspectDialog(Backend(), window);
+            const int index = static_cast<DialogState&>(window).IndexOf(kPosted);
+            return std::make_pair(*shown, shown->controls[static_cast<std::size_t>(index)]);
+        };
+        // The template gives it 60 units from x 150; the dialog is 300 wide.
+        const auto across = [](int units, int base) { return (units * base + 2) / 4; };
+
+        const auto [dialogShown, grown] = label(u"posted twice, and then a third time");
+        EXPECT_FALSE(grown.textCut);
+        EXPECT_GT(grown.width, across(60, dialogShown.unitX));
+        EXPECT_EQ(grown.shown.text, u"posted twice, and then a third time");
+
+        const auto [again, full] = label(std::u16string(200, u'x'));
+        EXPECT_TRUE(full.textCut);
+        EXPECT_EQ(full.x + full.width, across(296, again.unitX));
+        dialog.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+}
+
 }  // namespace

@@ -85,6 +85,7 @@ class LabelWidget : public ControlWidget {
         if (room_ <= width_) {
             return;
         }
+        control_.InvalidateBestSize();  // a new text keeps the old one's otherwise
         const int wanted = std::clamp(control_.GetBestSize().x, width_, room_);
         if (wanted != control_.GetSize().x) {
             control_.SetSize(wxSize(wanted, control_.GetSize().y));
