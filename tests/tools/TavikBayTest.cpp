@@ -76,6 +76,19 @@ TEST_F(TavikBayTest, NewListShowVolumes) {
                                       (root() / "drives/2/area-0").string() + "\n");
 }
 
+// The volumes that tavik-bay lists are the system's: each command writes its table.
+TEST_F(TavikBayTest, EveryCommandKeepsTheSystemsVolumeTable) {
+    Run("new");
+    Run("new");
+    EXPECT_EQ(Slurp(root() / "volumes"),
+              "tavik-volumes 1\nE 2 drives/1/area-0\nF 2 drives/2/area-0\n");
+    EXPECT_EQ(Run("unplug 1").status, 0);
+    EXPECT_EQ(Slurp(root() / "volumes"), "tavik-volumes 1\nE 2 drives/2/area-0\n");
+    EXPECT_EQ(Run("plug 1").status, 0);
+    EXPECT_EQ(Slurp(root() / "volumes"),
+              "tavik-volumes 1\nE 2 drives/1/area-0\nF 2 drives/2/area-0\n");
+}
+
 TEST_F(TavikBayTest, ShowsASetUpDriveWithoutItsSecrets) {
     NewDrive();
     const DeviceHandle h = Open();
