@@ -2,6 +2,8 @@
 #include <chrono>
 #include <thread>
 
+// The system's calendar beside the drive's: the two live apart and compile together.
+#include "system/TimeConversion.h"
 #include "tests/device/BayFixture.h"
 
 namespace tavik::test {

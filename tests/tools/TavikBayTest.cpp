@@ -119,7 +119,10 @@ TEST_F(TavikBayTest, PlugUnplugAgeAndClock) {
     EXPECT_EQ(Run("list").out, "1 attached 3 E:,F:\n");
 
     EXPECT_EQ(Run("age 1 60").status, 0);
-    EXPECT_EQ(Show(1, "elapsed"), "60");
+    // Real seconds count too since the unplug locked it: a loaded machine adds some.
+    const int elapsed = std::stoi(Show(1, "elapsed"));
+    EXPECT_GE(elapsed, 60);
+    EXPECT_LT(elapsed, 100);
     EXPECT_EQ(Run("age 1 40").status, 0);
     EXPECT_EQ(Show(1, "state"), "5");
     EXPECT_EQ(Show(1, "expired"), "yes");
