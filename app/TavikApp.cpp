@@ -1,10 +1,10 @@
 #include "app/TavikApp.h"
 
-#include "app/Messages.h"
 #include "app/SelectTavik.h"
 #include "app/SingleInstance.h"
 #include "app/StartUp.h"
 #include "framework/MessageBox.h"
+#include "messages/Messages.h"
 #include "resources/StringTable.h"
 
 CTavikAppApp::CTavikAppApp() = default;

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "app/Messages.h"
 #include "auth/DeviceTime.h"
 #include "auth/PasswordDigest.h"
 #include "device/Records.h"
 #include "framework/MessageBox.h"
+#include "messages/Messages.h"
 #include "resources/StringTable.h"
 #include "system/Sleep.h"
 

@@ -1,5 +1,5 @@
-#include "app/Messages.h"
 #include "framework/MessageBox.h"
+#include "messages/Messages.h"
 #include "settings/ApplyValues.h"
 #include "settings/TavikAppDlg.h"
 

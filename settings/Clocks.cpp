@@ -1,6 +1,6 @@
-#include "app/Messages.h"
 #include "auth/DeviceTime.h"
 #include "framework/MessageBox.h"
+#include "messages/Messages.h"
 #include "settings/TavikAppDlg.h"
 #include "system/TimeConversion.h"
 #include "system/TimeFormat.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "app/Messages.h"
 #include "framework/MessageBox.h"
+#include "messages/Messages.h"
 #include "resources/StringTable.h"
 #include "settings/TavikAppDlg.h"
 #include "text/Format.h"

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "app/Messages.h"
 #include "device/Records.h"
+#include "messages/Messages.h"
 #include "settings/TavikAppDlg.h"
 #include "text/Format.h"
 

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/Messages.h"
 #include "device/Records.h"
 #include "framework/MessageBox.h"
 #include "framework/Thread.h"
+#include "messages/Messages.h"
 #include "resources/StringTable.h"
 #include "settings/TavikAppDlg.h"
 #include "system/DriveLetters.h"

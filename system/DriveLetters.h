@@ -1,6 +1,6 @@
 #pragma once
-// The system's drive letters, as the bay plays them: each volume of an attached
-// emulated drive has a letter and a folder behind it.
+// The system's drive letters, read from its table of volumes (system/VolumeTable.h):
+// each letter in use has a type and a folder behind it.
 
 #include <cstdint>
 #include <filesystem>

@@ -11,8 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "device/emulator/Bay.h"
 #include "system/PathText.h"
+#include "system/VolumeTable.h"
 
 extern char** environ;
 
@@ -128,7 +128,7 @@ std::vector<std::string> ElevatedEnvironment() {
         }
     }
     std::error_code ec;
-    const fs::path bay = fs::absolute(DefaultBayRoot(), ec);
+    const fs::path bay = fs::absolute(VolumeTableFolder(), ec);
     if (!ec) {
         env.push_back("TAVIK_BAY=" + bay.string());
     }

@@ -1,6 +1,5 @@
 #include "device/emulator/Bay.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,15 +12,11 @@
 #include "device/emulator/Drive.h"
 #include "device/emulator/Ownership.h"
 #include "device/emulator/StateError.h"
+#include "system/VolumeTable.h"
 
 namespace tavik {
 namespace fs = std::filesystem;
 namespace {
-
-const char* Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? value : nullptr;
-}
 
 std::optional<unsigned> DriveNumber(std::string_view name) {
     unsigned number = 0;
@@ -65,19 +60,8 @@ std::vector<fs::path> AreaFoldersInUse(const fs::path& driveFolder, const DriveS
 }  // namespace
 
 fs::path DefaultBayRoot() {
-    if (const char* bay = Env("TAVIK_BAY")) {
-        return bay;
-    }
-    if (const char* state = Env("XDG_STATE_HOME")) {
-        return fs::path(state) / "tavik" / "bay";
-    }
-    const char* home = Env("HOME");
-    if (home == nullptr) {
-        if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr) {
-            home = pw->pw_dir;
-        }
-    }
-    return fs::path(home != nullptr ? home : "/") / ".local" / "state" / "tavik" / "bay";
+    // The system's volume table lives in the bay: one place says where that is.
+    return VolumeTableFolder();
 }
 
 fs::path Bay::DriveFolder(unsigned number) const {

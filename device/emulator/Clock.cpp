@@ -11,7 +11,7 @@ std::int64_t WallMillis() {
 
 namespace bay_clock {
 
-CalendarTime UtcCalendar(std::int64_t seconds) {
+ClockFields UtcCalendar(std::int64_t seconds) {
     using namespace std::chrono;
     const sys_seconds instant{std::chrono::seconds{seconds}};
     const sys_days day = floor<days>(instant);
@@ -25,7 +25,7 @@ CalendarTime UtcCalendar(std::int64_t seconds) {
             static_cast<unsigned>(hms.seconds().count())};
 }
 
-std::optional<std::int64_t> UtcSeconds(const CalendarTime& time) {
+std::optional<std::int64_t> UtcSeconds(const ClockFields& time) {
     using namespace std::chrono;
     const year_month_day ymd{year{time.year}, month{time.month}, day{time.day}};
     if (!ymd.ok() || time.hour > 23 || time.minute > 59 || time.second > 59) {

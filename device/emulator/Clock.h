@@ -8,10 +8,11 @@ namespace tavik {
 
 std::int64_t WallMillis();
 
-// Apart from system/TimeConversion.h, whose calendar the programs link beside this one.
+// The drive's own calendar, strict where the system's (system/TimeConversion.h) is lenient:
+// a date that names no day is refused, not carried over.
 namespace bay_clock {
 
-struct CalendarTime {
+struct ClockFields {
     int year = 1970;
     unsigned month = 1;
     unsigned day = 1;
@@ -22,13 +23,9 @@ struct CalendarTime {
 
 // Seconds since 1970-01-01 00:00 UTC to UTC calendar fields, and back; nullopt for
 // fields that name no real instant (month 13, 31 April, hour 24, ...).
-CalendarTime UtcCalendar(std::int64_t seconds);
-std::optional<std::int64_t> UtcSeconds(const CalendarTime& time);
+ClockFields UtcCalendar(std::int64_t seconds);
+std::optional<std::int64_t> UtcSeconds(const ClockFields& time);
 
 }  // namespace bay_clock
-
-using bay_clock::CalendarTime;
-using bay_clock::UtcCalendar;
-using bay_clock::UtcSeconds;
 
 }  // namespace tavik

@@ -21,6 +21,7 @@ struct DriveVolume {
     std::size_t area = 0;
     bool fixed = false;
     std::string label;
+    bool operator==(const DriveVolume&) const = default;
 };
 
 class Drive {

@@ -190,7 +190,7 @@ void Drive::FillTimeStatus(TimeStatus& status) const {
         flags |= TimeStatus::kExpiredFlag;
     }
     status.SetFlags(flags);
-    const CalendarTime t = UtcCalendar(wallMs_ / 1000 + s_.clockSkewS);
+    const bay_clock::ClockFields t = bay_clock::UtcCalendar(wallMs_ / 1000 + s_.clockSkewS);
     status.SetClock(static_cast<std::uint16_t>(std::clamp(t.year, 0, 0xFFFF)),
                     static_cast<std::uint8_t>(t.month), static_cast<std::uint8_t>(t.day),
                     static_cast<std::uint8_t>(t.hour), static_cast<std::uint8_t>(t.minute),
@@ -201,7 +201,7 @@ void Drive::FillTimeStatus(TimeStatus& status) const {
 }
 
 Result Drive::SetCurrentTime(const ClockRecord& clock) {
-    const auto seconds = UtcSeconds(
+    const auto seconds = bay_clock::UtcSeconds(
         {clock.Year(), clock.Month(), clock.Day(), clock.Hour(), clock.Minute(), clock.Second()});
     if (!seconds) {
         return Result::Failed(kSenseInvalidParameter);

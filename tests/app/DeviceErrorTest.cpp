@@ -7,7 +7,7 @@
 #include "English.h"
 #include "RunProgram.h"
 #include "ScriptRun.h"
-#include "app/Messages.h"
+#include "messages/Messages.h"
 
 namespace {
 

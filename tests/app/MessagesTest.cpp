@@ -5,7 +5,7 @@
 
 #include "English.h"
 #include "ScriptRun.h"
-#include "app/Messages.h"
+#include "messages/Messages.h"
 
 namespace {
 

@@ -12,6 +12,9 @@ TEST_F(DriveLettersTest, TypesAndFoldersOfRoots) {
     const DeviceHandle h = Open();
     FirstSetup(h, "pw");                 // E: normal, F: secure (unlocked), G: tool area
     const unsigned second = NewDrive();  // H: the whole of a new drive
+    // A drive made in the bay directly reaches the system's table at the next search.
+    EXPECT_EQ(GetDriveType(u"H:\\"), kDriveNoRootDir);
+    ASSERT_EQ(TAVIK_SearchDevices(), 2u);
     const std::filesystem::path tool = Bay::AreaFolder(bay().DriveFolder(1), 2);
 
     EXPECT_EQ(GetLogicalDrives(), 0b1111u << ('E' - 'A'));

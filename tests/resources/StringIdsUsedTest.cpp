@@ -14,7 +14,7 @@ TEST(StringIdsUsed, ExistInBothLanguages) {
     namespace fs = std::filesystem;
     const std::regex use(R"((LoadString|LoadPattern|FormatMessageId|AfxMessageBox)\(\s*(\d+))");
     std::set<unsigned long> used;
-    for (const char* layer : {"app", "auth", "settings", "restart", "framework"}) {
+    for (const char* layer : {"app", "messages", "auth", "settings", "restart", "framework"}) {
         const fs::path folder = fs::path(TAVIK_SOURCE_DIR) / layer;
         if (!fs::exists(folder)) {
             continue;

@@ -76,6 +76,19 @@ TEST_F(TavikBayTest, NewListShowVolumes) {
                                       (root() / "drives/2/area-0").string() + "\n");
 }
 
+// The volumes that tavik-bay lists are the system's: each command writes its table.
+TEST_F(TavikBayTest, EveryCommandKeepsTheSystemsVolumeTable) {
+    Run("new");
+    Run("new");
+    EXPECT_EQ(Slurp(root() / "volumes"),
+              "tavik-volumes 1\nE 2 drives/1/area-0\nF 2 drives/2/area-0\n");
+    EXPECT_EQ(Run("unplug 1").status, 0);
+    EXPECT_EQ(Slurp(root() / "volumes"), "tavik-volumes 1\nE 2 drives/2/area-0\n");
+    EXPECT_EQ(Run("plug 1").status, 0);
+    EXPECT_EQ(Slurp(root() / "volumes"),
+              "tavik-volumes 1\nE 2 drives/1/area-0\nF 2 drives/2/area-0\n");
+}
+
 TEST_F(TavikBayTest, ShowsASetUpDriveWithoutItsSecrets) {
     NewDrive();
     const DeviceHandle h = Open();
@@ -106,7 +119,10 @@ TEST_F(TavikBayTest, PlugUnplugAgeAndClock) {
     EXPECT_EQ(Run("list").out, "1 attached 3 E:,F:\n");
 
     EXPECT_EQ(Run("age 1 60").status, 0);
-    EXPECT_EQ(Show(1, "elapsed"), "60");
+    // Real seconds count too since the unplug locked it: a loaded machine adds some.
+    const int elapsed = std::stoi(Show(1, "elapsed"));
+    EXPECT_GE(elapsed, 60);
+    EXPECT_LT(elapsed, 100);
     EXPECT_EQ(Run("age 1 40").status, 0);
     EXPECT_EQ(Show(1, "state"), "5");
     EXPECT_EQ(Show(1, "expired"), "yes");

@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "device/emulator/VolumeTable.h"
 #include "tools/tavik-bay/Commands.h"
 
 using namespace tavik;
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
             }
             SetFault(bay, number, fault);
         }
+        // Every command may have moved a volume; the system's table follows.
+        PublishVolumes(bay);
     } catch (const ToolError& e) {
         std::cerr << "tavik-bay: " << e.what() << '\n';
         return 1;

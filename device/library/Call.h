@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "device/Handles.h"
 #include "device/TAVIKctrl.h"
 #include "device/emulator/Drive.h"
 #include "device/emulator/Functions.h"
+#include "device/library/Handles.h"
 
 namespace tavik {
 

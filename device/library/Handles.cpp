@@ -1,4 +1,4 @@
-#include "device/Handles.h"
+#include "device/library/Handles.h"
 
 namespace tavik {
 

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 
 void ShowDeviceError(DeviceHandle handle) {
     // Zeroed first: when the library cannot fill the record, the box shows SENSE: 00-00-00

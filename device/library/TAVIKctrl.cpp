@@ -3,12 +3,13 @@
 
 #include <algorithm>
 
-#include "device/Call.h"
-#include "device/Handles.h"
 #include "device/Records.h"
 #include "device/emulator/Bay.h"
 #include "device/emulator/Clock.h"
 #include "device/emulator/StateError.h"
+#include "device/emulator/VolumeTable.h"
+#include "device/library/Call.h"
+#include "device/library/Handles.h"
 
 using namespace tavik;
 
@@ -59,6 +60,7 @@ extern "C" {
 uint32_t TAVIK_SearchDevices(void) {
     return Guarded(0, [] {
         const Bay bay(DefaultBayRoot());
+        PublishVolumes(bay);
         const std::int64_t now = WallMillis();
         const std::vector<DriveView> views = bay.Snapshot(now);
         const auto attached = Bay::Attached(views);
@@ -75,6 +77,7 @@ uint32_t TAVIK_SearchDevices(void) {
 DeviceHandle TAVIK_GetDeviceHandle(uint32_t index) {
     return Guarded(0, [index]() -> std::uint32_t {
         const Bay bay(DefaultBayRoot());
+        PublishVolumes(bay);
         const std::int64_t now = WallMillis();
         const std::vector<DriveView> views = bay.Snapshot(now);
         const auto attached = Bay::Attached(views);
@@ -120,10 +123,8 @@ uint32_t TAVIK_GetLogicalDrives(DeviceHandle handle) {
         return 0;
     }
     // Letters depend on every drive of the bay, read outside this drive's lock.
-    return Guarded(handle, [&target] {
-        const Bay bay(target.bay);
-        return LetterMask(bay.Volumes(bay.Snapshot(WallMillis())), target.drive);
-    });
+    return Guarded(handle,
+                   [&target] { return LetterMask(PublishVolumes(Bay(target.bay)), target.drive); });
 }
 
 uint32_t TAVIK_GetErrorInfo(DeviceHandle handle, uint8_t* errorInfo) {

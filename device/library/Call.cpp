@@ -1,4 +1,4 @@
-#include "device/Call.h"
+#include "device/library/Call.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include "device/emulator/Bay.h"
 #include "device/emulator/Clock.h"
 #include "device/emulator/StateError.h"
+#include "device/emulator/VolumeTable.h"
 
 namespace tavik {
 namespace {
@@ -71,8 +72,11 @@ std::uint32_t OnDrive(DeviceHandle handle, Function function, Access access, con
             }
         }
         Result result = Result::Ok();
+        std::vector<DriveVolume> shownBefore;
+        bool volumesChanged = false;
         store.Update(
             [&](DriveState& state) {
+                shownBefore = ShownVolumes(state);
                 Drive drive(state, now);
                 drive.Settle();
                 if (!drive.Reaches(target->generation)) {
@@ -92,7 +96,12 @@ std::uint32_t OnDrive(DeviceHandle handle, Function function, Access access, con
                 if (result.ok() && afterWrite) {
                     afterWrite(state, *target);
                 }
+                volumesChanged = ShownVolumes(state) != shownBefore;
             });
+        // The system's volume table follows, once the drive's own lock is released.
+        if (volumesChanged) {
+            PublishVolumes(Bay(target->bay));
+        }
         return Finish(handle, result);
     });
 }

@@ -1,0 +1,43 @@
+#pragma once
+// The system's table of volumes on this platform: the drive letters in use, each one's
+// type and the folder that holds its files. Whatever attaches volumes writes it whole
+// (the emulated drives do); the drive-letter services only read it.
+//
+// The file is `volumes` in the table's folder, UTF-8 text:
+//
+//     tavik-volumes 1
+//     E 2 drives/1/area-0
+//     G 3 drives/1/area-2
+//
+// After the first line, one line per volume: its letter (A to Z), its drive type (2
+// removable, 3 fixed) and its folder relative to the table's folder, '/' between names,
+// none of them empty, "." or "..". A line that breaks these rules names no volume.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavik {
+
+struct VolumeEntry {
+    char letter = 0;
+    unsigned type = 0;
+    std::string folder;  // relative to the table's folder
+    bool operator==(const VolumeEntry&) const = default;
+};
+
+inline constexpr std::string_view kVolumeTableFile = "volumes";
+
+// TAVIK_BAY, else $XDG_STATE_HOME/tavik/bay, else ~/.local/state/tavik/bay: the bay of
+// emulated drives, whose volumes this table lists.
+std::filesystem::path VolumeTableFolder();
+
+// The text of a table; entries that the format cannot carry are left out.
+std::string FormatVolumeTable(const std::vector<VolumeEntry>& entries);
+
+// The entries of a table's text, in order, the first of each letter only; nothing when
+// the first line is not the format's.
+std::vector<VolumeEntry> ParseVolumeTable(std::string_view text);
+
+}  // namespace tavik
