@@ -158,39 +158,39 @@ json Optional(const auto& value, auto toJson) {
 
 // A plain value of a record, written and read under its name.
 template <class Record, class T>
-struct Field {
+struct Named {
     const char* name;
     T Record::*member;
 };
 
 // The plain values, one list for the writer and the reader.
 constexpr std::tuple kAreaFields{
-    Field<AreaState, std::uint8_t>{"type", &AreaState::type},
-    Field<AreaState, std::uint8_t>{"flags", &AreaState::flags},
-    Field<AreaState, std::uint64_t>{"start", &AreaState::start},
-    Field<AreaState, std::uint64_t>{"size", &AreaState::size},
-    Field<AreaState, bool>{"formatted", &AreaState::formatted},
+    Named<AreaState, std::uint8_t>{"type", &AreaState::type},
+    Named<AreaState, std::uint8_t>{"flags", &AreaState::flags},
+    Named<AreaState, std::uint64_t>{"start", &AreaState::start},
+    Named<AreaState, std::uint64_t>{"size", &AreaState::size},
+    Named<AreaState, bool>{"formatted", &AreaState::formatted},
 };
 
 constexpr std::tuple kStateFields{
-    Field<DriveState, std::uint64_t>{"capacity", &DriveState::capacity},
-    Field<DriveState, bool>{"attached", &DriveState::attached},
-    Field<DriveState, std::uint64_t>{"generation", &DriveState::generation},
-    Field<DriveState, std::int64_t>{"return_at_ms", &DriveState::returnAtMs},
-    Field<DriveState, std::uint8_t>{"hint", &DriveState::hint},
-    Field<DriveState, std::uint32_t>{"trials", &DriveState::trials},
-    Field<DriveState, std::uint32_t>{"failures", &DriveState::failures},
-    Field<DriveState, bool>{"unlocked", &DriveState::unlocked},
-    Field<DriveState, bool>{"first_stage_passed", &DriveState::firstStagePassed},
-    Field<DriveState, bool>{"lost", &DriveState::lost},
-    Field<DriveState, bool>{"expired", &DriveState::expired},
-    Field<DriveState, std::uint32_t>{"erase_period", &DriveState::erasePeriod},
-    Field<DriveState, std::uint32_t>{"idle_lock", &DriveState::idleLock},
-    Field<DriveState, std::int64_t>{"locked_at_ms", &DriveState::lockedAtMs},
-    Field<DriveState, std::int64_t>{"last_access_ms", &DriveState::lastAccessMs},
-    Field<DriveState, std::int64_t>{"aged_ms", &DriveState::agedMs},
-    Field<DriveState, bool>{"clock_inaccurate", &DriveState::clockInaccurate},
-    Field<DriveState, std::int64_t>{"clock_skew_s", &DriveState::clockSkewS},
+    Named<DriveState, std::uint64_t>{"capacity", &DriveState::capacity},
+    Named<DriveState, bool>{"attached", &DriveState::attached},
+    Named<DriveState, std::uint64_t>{"generation", &DriveState::generation},
+    Named<DriveState, std::int64_t>{"return_at_ms", &DriveState::returnAtMs},
+    Named<DriveState, std::uint8_t>{"hint", &DriveState::hint},
+    Named<DriveState, std::uint32_t>{"trials", &DriveState::trials},
+    Named<DriveState, std::uint32_t>{"failures", &DriveState::failures},
+    Named<DriveState, bool>{"unlocked", &DriveState::unlocked},
+    Named<DriveState, bool>{"first_stage_passed", &DriveState::firstStagePassed},
+    Named<DriveState, bool>{"lost", &DriveState::lost},
+    Named<DriveState, bool>{"expired", &DriveState::expired},
+    Named<DriveState, std::uint32_t>{"erase_period", &DriveState::erasePeriod},
+    Named<DriveState, std::uint32_t>{"idle_lock", &DriveState::idleLock},
+    Named<DriveState, std::int64_t>{"locked_at_ms", &DriveState::lockedAtMs},
+    Named<DriveState, std::int64_t>{"last_access_ms", &DriveState::lastAccessMs},
+    Named<DriveState, std::int64_t>{"aged_ms", &DriveState::agedMs},
+    Named<DriveState, bool>{"clock_inaccurate", &DriveState::clockInaccurate},
+    Named<DriveState, std::int64_t>{"clock_skew_s", &DriveState::clockSkewS},
 };
 
 template <class Record, class... Fields>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <regex>
 #include <string>
 
@@ -205,6 +206,14 @@ TEST_F(StartUp, LockAndSetupFromTheUnlockedPrompts) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(bay.Show(1, "state"), c.stateAfter) << c.script;
     }
+}
+
+// The library calls of the test after a case's own bay reach the test's bay again.
+TEST_F(StartUp, ABayOfItsOwnGivesTheTestsBayBack) {
+    { TempBay inner; }
+    const char* bay = std::getenv("TAVIK_BAY");
+    ASSERT_NE(bay, nullptr);
+    EXPECT_EQ(bay, bay_.Path().string());
 }
 
 TEST_F(StartUp, ANewDriveGoesStraightToTheMainSettings) {
