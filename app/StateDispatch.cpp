@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 #include "app/UnlockedPrompts.h"
+#include "auth/DeviceTime.h"
 #include "framework/MessageBox.h"
 #include "framework/WinApp.h"
 #include "messages/Messages.h"
@@ -32,16 +33,6 @@ void ActOnUnlockedPrompt(StartUpRun& run, int choice) {
     } else if (choice == CUnlockPrompt::IDC_SETUP) {
         OpenMainSettings(run);
     }
-}
-
-// The drive keeps UTC, whatever the PC's zone.
-tavik::ClockRecord PcClockRecord() {
-    const tavik::CalendarTime utc = tavik::UtcCalendar(tavik::CurrentTime());
-    tavik::ClockRecord clock;
-    clock.Set(static_cast<std::uint16_t>(utc.year), static_cast<std::uint8_t>(utc.month),
-              static_cast<std::uint8_t>(utc.day), static_cast<std::uint8_t>(utc.hour),
-              static_cast<std::uint8_t>(utc.minute), static_cast<std::uint8_t>(utc.second));
-    return clock;
 }
 
 // A lost drive may only be showing a clock that was never set: offer to set it.

@@ -17,12 +17,8 @@ constexpr UINT_PTR kClockTimer = 1;
 constexpr unsigned kWrongPasswordPauseMs = 1000;
 
 bool IsWrongPassword(const tavik::ErrorInfo& error) {
-    return error.Code() == 0 && (error.SenseKey() == 0x05 || error.SenseKey() == 0x02) &&
-           error.Asc() == 0x74 && error.Ascq() == 0x40;
-}
-
-void ShowError(const tavik::ErrorInfo& error) {
-    ShowErrorInfo(std::span<const std::uint8_t, 8>(error.bytes));
+    return error.HasSense(tavik::kSenseWrongPassword) ||
+           error.HasSense(tavik::kSenseWrongPasswordNotReady);
 }
 
 }  // namespace
@@ -117,7 +113,7 @@ void CAuthDlg::OnBnClickedSubmit() {
     } else {
         tavik::ErrorInfo latest;
         TAVIK_GetErrorInfo(m_hDevice, latest.data());
-        ShowError(latest);
+        ShowErrorInfo(latest);
     }
     EndDialog(IDCANCEL);
 }

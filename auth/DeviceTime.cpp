@@ -13,6 +13,15 @@ constexpr tavik::resources::StringId kMinutes = 209;
 
 }  // namespace
 
+tavik::ClockRecord PcClockRecord() {
+    const tavik::CalendarTime utc = tavik::UtcCalendar(tavik::CurrentTime());
+    tavik::ClockRecord clock;
+    clock.Set(static_cast<std::uint16_t>(utc.year), static_cast<std::uint8_t>(utc.month),
+              static_cast<std::uint8_t>(utc.day), static_cast<std::uint8_t>(utc.hour),
+              static_cast<std::uint8_t>(utc.minute), static_cast<std::uint8_t>(utc.second));
+    return clock;
+}
+
 std::u16string FormatDeviceTime(const tavik::TimeStatus& timeStatus) {
     if (timeStatus.ClockInaccurate()) {
         return tavik::resources::LoadString(kInaccurateTime);

@@ -64,6 +64,25 @@ struct ByteRecord {
     bool operator==(const ByteRecord&) const = default;
 };
 
+// The three sense bytes a drive answers a refused command with.
+struct Sense {
+    std::uint8_t key = 0;
+    std::uint8_t asc = 0;
+    std::uint8_t ascq = 0;
+    constexpr bool operator==(const Sense&) const = default;
+    // The same condition (ASC and ASCQ), whatever the sense key.
+    constexpr bool SameCondition(const Sense& other) const {
+        return asc == other.asc && ascq == other.ascq;
+    }
+};
+
+// The password given does not match the one set.
+constexpr Sense kSenseWrongPassword{0x05, 0x74, 0x40};
+// Authentication may report a wrong password with "not ready" as its sense key.
+constexpr Sense kSenseWrongPasswordNotReady{0x02, 0x74, 0x40};
+// The area table cannot change while an encryption key exists.
+constexpr Sense kSenseKeyExists{0x05, 0x74, 0x00};
+
 // Filled by TAVIK_GetErrorInfo.
 struct ErrorInfo : ByteRecord<8> {
     static constexpr std::size_t kCodeOffset = 0;
@@ -76,12 +95,20 @@ struct ErrorInfo : ByteRecord<8> {
     std::uint8_t SenseKey() const { return bytes[kSenseKeyOffset]; }
     std::uint8_t Asc() const { return bytes[kAscOffset]; }
     std::uint8_t Ascq() const { return bytes[kAscqOffset]; }
+    Sense GetSense() const { return {SenseKey(), Asc(), Ascq()}; }
+    // The drive itself answered with exactly this sense.
+    bool HasSense(const Sense& sense) const { return Code() == 0 && GetSense() == sense; }
+    // The drive itself answered with this condition, whatever the sense key.
+    bool HasCondition(const Sense& sense) const {
+        return Code() == 0 && GetSense().SameCondition(sense);
+    }
     void SetCode(std::uint32_t code) { WriteLE32(data() + kCodeOffset, code); }
     void SetSense(std::uint8_t key, std::uint8_t asc, std::uint8_t ascq) {
         bytes[kSenseKeyOffset] = key;
         bytes[kAscOffset] = asc;
         bytes[kAscqOffset] = ascq;
     }
+    void SetSense(const Sense& sense) { SetSense(sense.key, sense.asc, sense.ascq); }
 };
 
 // Device states, the low three bits of the state byte. 1, 6 and 7 are never reported.
@@ -198,6 +225,10 @@ constexpr std::uint8_t kAreaFlagFirstSetup = 0x40;
 constexpr std::uint8_t kAreaFlagSecure = 0x80;
 // A size with every bit set: the rest of the drive.
 constexpr std::uint64_t kAreaSizeRest = ~std::uint64_t{0};
+// The tool's own area that a first setup appends behind the user's areas (20 MiB), and
+// the label that marks it.
+constexpr std::uint64_t kReservedAreaSectors = 40960;
+constexpr std::string_view kReservedAreaLabel = "TAVIK TOOL";
 
 // One entry of the area table; TAVIK_SetAreaInfos takes these back to back.
 struct AreaEntry : ByteRecord<20> {

@@ -18,7 +18,6 @@ class CEdit : public CWnd {
   public:
     // The most characters a person can type or paste; 0 = no limit.
     void SetLimitText(UINT max);
-    void LimitText(int chars = 0) { SetLimitText(static_cast<UINT>(chars)); }
     UINT GetLimitText() const;
     bool Accepts(tavik::resources::ControlKind kind) const override;
 };

@@ -15,7 +15,6 @@ class CMenu {
     bool AppendMenu(UINT flags, UINT_PTR id = 0, std::u16string_view text = {});
     // MF_BYCOMMAND: removes the item with that command id (SC_CLOSE removes the close box).
     bool DeleteMenu(UINT id, UINT flags = MF_BYCOMMAND);
-    bool RemoveMenu(UINT id, UINT flags = MF_BYCOMMAND) { return DeleteMenu(id, flags); }
     int GetMenuItemCount() const;
 
   private:

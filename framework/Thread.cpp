@@ -6,7 +6,7 @@
 
 CWinThread::CWinThread(std::function<UINT()> procedure)
     : thread_([this, procedure = std::move(procedure)] {
-          exitCode_.store(procedure());
+          procedure();
           finished_.store(true);
       }) {}
 

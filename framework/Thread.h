@@ -16,12 +16,10 @@ class CWinThread {
     CWinThread& operator=(const CWinThread&) = delete;
 
     bool IsFinished() const { return finished_.load(); }
-    UINT ExitCode() const { return exitCode_.load(); }
     void Join();
 
   private:
     std::atomic<bool> finished_{false};
-    std::atomic<UINT> exitCode_{0};
     std::thread thread_;
 };
 

@@ -31,10 +31,8 @@ class CWnd {
     void SetWindowText(std::u16string_view text);
     std::u16string GetWindowText() const;
     int GetWindowTextLength() const;
-    int GetDlgCtrlID() const { return id_; }
     void SetFocus();
 
-    bool IsBound() const { return dialog_ != nullptr; }
     // Binds the wrapper to control id of the dialog; DDX_Control and GetDlgItem call it.
     void Attach(CDialog& dialog, int id);
     // Whether this wrapper can stand for a control of that kind.

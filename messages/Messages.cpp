@@ -2,14 +2,11 @@
 
 #include "framework/MessageBox.h"
 
-void ShowErrorInfo(std::span<const std::uint8_t, 8> errorInfo) {
-    const std::uint32_t code = static_cast<std::uint32_t>(errorInfo[0]) |
-                               (static_cast<std::uint32_t>(errorInfo[1]) << 8) |
-                               (static_cast<std::uint32_t>(errorInfo[2]) << 16) |
-                               (static_cast<std::uint32_t>(errorInfo[3]) << 24);
+void ShowErrorInfo(const tavik::ErrorInfo& errorInfo) {
     const std::u16string text =
-        code != 0 ? FormatMessageId(306, code)
-                  : FormatMessageId(307, std::uint32_t{errorInfo[4]}, std::uint32_t{errorInfo[5]},
-                                    std::uint32_t{errorInfo[6]});
+        errorInfo.Code() != 0
+            ? FormatMessageId(306, errorInfo.Code())
+            : FormatMessageId(307, std::uint32_t{errorInfo.SenseKey()},
+                              std::uint32_t{errorInfo.Asc()}, std::uint32_t{errorInfo.Ascq()});
     AfxMessageBox(text, MB_ICONERROR | MB_OK);
 }

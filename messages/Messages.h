@@ -1,9 +1,8 @@
 #pragma once
 
-#include <cstdint>
-#include <span>
 #include <string>
 
+#include "device/Records.h"
 #include "device/TAVIKctrl.h"
 #include "resources/StringTable.h"
 #include "text/Format.h"
@@ -16,9 +15,9 @@ std::u16string FormatMessageId(tavik::resources::StringId id, const Args&... arg
     return tavik::text::Format(tavik::resources::LoadPattern(id), args...);
 }
 
-// The error box for an 8-byte ErrorInfo record: the error code when it is not 0, else the
-// three sense bytes; error icon, OK.
-void ShowErrorInfo(std::span<const std::uint8_t, 8> errorInfo);
+// The error box for a record: the error code when it is not 0, else the three sense bytes;
+// error icon, OK.
+void ShowErrorInfo(const tavik::ErrorInfo& errorInfo);
 
 // Fetches the drive's ErrorInfo for the handle and shows its error box.
 void ShowDeviceError(DeviceHandle handle);

@@ -1,6 +1,7 @@
 #include "resources/TemplateRegistry.h"
 
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@ namespace {
 
 struct Registered {
     std::mutex mutex;
+    std::optional<std::span<const DialogTemplate* const>> program;
     std::vector<const DialogTemplate*> templates;
 };
 
@@ -30,14 +32,20 @@ void RegisterTemplate(const DialogTemplate& dialogTemplate) {
     extra.templates.push_back(&dialogTemplate);
 }
 
+void UseProgramTemplates(std::span<const DialogTemplate* const> templates) {
+    Registered& extra = Extra();
+    const std::lock_guard lock(extra.mutex);
+    extra.program = templates;
+}
+
 const DialogTemplate* FindTemplate(int id) {
-    for (const DialogTemplate* t : BuiltInTemplates()) {
+    Registered& extra = Extra();
+    const std::lock_guard lock(extra.mutex);
+    for (const DialogTemplate* t : extra.program.value_or(BuiltInTemplates())) {
         if (t->id == id) {
             return t;
         }
     }
-    Registered& extra = Extra();
-    const std::lock_guard lock(extra.mutex);
     for (const DialogTemplate* t : extra.templates) {
         if (t->id == id) {
             return t;

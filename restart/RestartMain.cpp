@@ -1,7 +1,10 @@
 #include "framework/backends/Main.h"
+#include "resources/TemplateRegistry.h"
 #include "restart/RestartApp.h"
+#include "restart/Templates.h"
 
 int main(int argc, char** argv) {
+    tavik::resources::UseProgramTemplates(tavik::restart::RestartTemplates());
     CRestartApp app;
     return tavik::ui::Main(app, argc, argv);
 }

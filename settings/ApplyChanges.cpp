@@ -66,7 +66,7 @@ bool CTavikAppDlg::ApplyChanges() {
             if (tavik::apply::IsWrongPassword(error)) {
                 AfxMessageBox(wrongPassword, MB_ICONEXCLAMATION | MB_OK);
             } else {
-                ShowErrorInfo(error.bytes);
+                ShowErrorInfo(error);
             }
             return false;
         }

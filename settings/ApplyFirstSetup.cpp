@@ -44,7 +44,7 @@ bool CTavikAppDlg::ApplyFirstSetup(std::uint8_t& nReservedIndex) {
         const tavik::AreaEntry last = table.GetEntry(n - 1u);
         reserved.SetStart(last.Start() + last.Size());
     }
-    reserved.SetSize(tavik::apply::kReservedSectors);
+    reserved.SetSize(tavik::kReservedAreaSectors);
     table.SetEntry(n, reserved);
     table.SetCountByte(static_cast<std::uint8_t>(n + 1u));
     nReservedIndex = n;

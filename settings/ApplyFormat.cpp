@@ -4,7 +4,7 @@
 
 bool CTavikAppDlg::FormatReservedArea(std::uint8_t nReservedIndex) {
     const tavik::FormatParams params = tavik::FormatParams::Make(
-        nReservedIndex, tavik::apply::kReservedSectors, tavik::apply::kReservedLabel);
+        nReservedIndex, tavik::kReservedAreaSectors, tavik::kReservedAreaLabel);
     if (!TAVIK_FormatArea(m_hDevice, params.data())) {
         ShowDeviceError(m_hDevice);
         return false;

@@ -48,8 +48,7 @@ PasswordDigest DigestOf(const std::u16string& password) {
 }
 
 bool IsWrongPassword(const ErrorInfo& error) {
-    return error.Code() == 0 && error.SenseKey() == 0x05 && error.Asc() == 0x74 &&
-           error.Ascq() == 0x40;
+    return error.HasSense(kSenseWrongPassword);
 }
 
 }  // namespace tavik::apply

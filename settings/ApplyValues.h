@@ -11,10 +11,6 @@
 // The values OK sends to the drive, made from the settings model.
 namespace tavik::apply {
 
-// The tool's own area that a first setup appends behind the user's areas: 20 MiB.
-inline constexpr std::uint64_t kReservedSectors = 40960;
-inline constexpr char kReservedLabel[] = "TAVIK TOOL";
-
 inline constexpr std::size_t kManualKeySize = 64;
 using ManualKey = std::array<std::uint8_t, kManualKeySize>;
 

@@ -4,11 +4,6 @@
 
 namespace {
 
-// What the drive answers to a reset while it still holds a key.
-bool KeyStillThere(const tavik::ErrorInfo& error) {
-    return error.Code() == 0 && error.Asc() == 0x74 && error.Ascq() == 0x00;
-}
-
 bool ReadState(DeviceHandle hDevice, std::uint8_t& state) {
     tavik::DeviceStatus status;
     if (!TAVIK_GetDeviceStatus(hDevice, status.data(), tavik::DeviceStatus::size())) {
@@ -77,8 +72,9 @@ void CTavikAppDlg::OnBnClickedClearAll() {
     if (!TAVIK_ResetAreaInfos(m_hDevice, 1, 0)) {
         tavik::ErrorInfo error;
         TAVIK_GetErrorInfo(m_hDevice, error.data());
-        if (!KeyStillThere(error)) {
-            ShowErrorInfo(error.bytes);
+        // The drive still holds a key; its sense key is not looked at.
+        if (!error.HasCondition(tavik::kSenseKeyExists)) {
+            ShowErrorInfo(error);
             return;
         }
         if (!ClearKeyAndReset(m_hDevice)) {

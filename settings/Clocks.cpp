@@ -22,11 +22,7 @@ void CTavikAppDlg::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CTavikAppDlg::OnBnClickedSetTime() {
-    const tavik::CalendarTime utc = tavik::UtcCalendar(tavik::CurrentTime());
-    tavik::ClockRecord clock;
-    clock.Set(static_cast<std::uint16_t>(utc.year), static_cast<std::uint8_t>(utc.month),
-              static_cast<std::uint8_t>(utc.day), static_cast<std::uint8_t>(utc.hour),
-              static_cast<std::uint8_t>(utc.minute), static_cast<std::uint8_t>(utc.second));
+    const tavik::ClockRecord clock = PcClockRecord();
     if (!TAVIK_SetCurrentTime(m_hDevice, clock.data(), tavik::ClockRecord::size())) {
         ShowDeviceError(m_hDevice);
         return;

@@ -9,7 +9,6 @@
 namespace {
 
 // What a drive that is not set up keeps back for the tool's own area: 20 MiB.
-constexpr std::uint64_t kReservedSectors = 40960;
 // The last period the dialog shows in minutes (999 minutes).
 constexpr std::uint32_t kLongestMinutesPeriod = 59940;
 
@@ -100,7 +99,9 @@ bool CTavikAppDlg::ReadDrive(tavik::TimeStatus& timeStatus) {
     m_ullCapacity = m_areaInfos.Capacity();
     if (m_areaInfos.GetEntry(0).Size() == tavik::kAreaSizeRest) {
         m_btnAreaSettings.EnableWindow(true);
-        m_ullCapacity = m_ullCapacity > kReservedSectors ? m_ullCapacity - kReservedSectors : 0;
+        m_ullCapacity = m_ullCapacity > tavik::kReservedAreaSectors
+                            ? m_ullCapacity - tavik::kReservedAreaSectors
+                            : 0;
         m_bNewSetup = true;
     }
     m_stcTotal.SetWindowText(FormatMessageId(200, Megabytes(m_ullCapacity)));

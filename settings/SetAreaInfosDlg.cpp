@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
+#include "auth/DecimalText.h"
 #include "device/Records.h"
 #include "messages/Messages.h"
 #include "settings/TavikAppDlg.h"
@@ -15,45 +17,20 @@ namespace {
 constexpr int kSizeEdits[] = {1025, 1029, 1033};
 constexpr int kSecureChecks[] = {1028, 1032, 1036};
 
-constexpr std::uint8_t kTypeNormal = 0x00;
-constexpr std::uint8_t kTypeSecure = 0x40;
-constexpr std::uint8_t kFlagInUse = 0x01;
-constexpr std::uint8_t kFlagSecure = 0x80;
-constexpr std::uint64_t kRestOfDrive = std::numeric_limits<std::uint64_t>::max();
 constexpr unsigned kSectorsPerMbShift = 11;
 
 // A size no drive can hold: what a row holds when its text is negative or beyond a
 // signed 32-bit number of MB, so it shows as "Capacity over" instead of wrapping.
 constexpr std::uint64_t kOutOfRange = std::numeric_limits<std::uint64_t>::max();
 
-bool IsBlank(char16_t c) {
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-
-// Reads MB as the C library's atoi does (leading blanks, a sign, digits up to the first
-// other character, none = 0), but refuses what a signed 32-bit number cannot hold and
-// negative sizes instead of letting them wrap.
+// Reads MB as the C library's atoi does, but refuses what a signed 32-bit number cannot
+// hold and negative sizes instead of letting them wrap.
 std::uint64_t SectorsFromText(std::u16string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    std::uint64_t mb = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        mb = mb * 10 + static_cast<std::uint64_t>(text[i] - u'0');
-        if (mb > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-            return kOutOfRange;
-        }
-    }
-    if (negative && mb != 0) {
+    const std::optional<std::int32_t> mb = ParseDecimalInRange(text);
+    if (!mb || *mb < 0) {
         return kOutOfRange;
     }
-    return mb << kSectorsPerMbShift;
+    return static_cast<std::uint64_t>(*mb) << kSectorsPerMbShift;
 }
 
 }  // namespace
@@ -64,19 +41,20 @@ CSetAreaInfosDlg::CSetAreaInfosDlg(CTavikAppDlg* pMainDlg) : CDialog(IDD), m_pMa
     // than wrapping to a drive too small for anything.
     const std::uint64_t capacity = std::min<std::uint64_t>(
         table.Capacity(), static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
-    m_ullAvailable = static_cast<std::int64_t>(capacity) - kReservedSectors;
+    m_llAvailable = static_cast<std::int64_t>(capacity) -
+                    static_cast<std::int64_t>(tavik::kReservedAreaSectors);
     const std::uint32_t entries = table.EntryCount();
     for (std::uint32_t i = 0; i < entries && i < m_rows.size(); ++i) {
         const tavik::AreaEntry entry = table.GetEntry(i);
-        if (entry.Type() != kTypeNormal && entry.Type() != kTypeSecure) {
+        if (entry.Type() != tavik::kAreaTypeNormal && entry.Type() != tavik::kAreaTypeSecure) {
             continue;
         }
         AreaRow& row = m_rows[i];
         row.m_ullSectors = entry.Size();
-        if (row.m_ullSectors == kRestOfDrive) {
-            row.m_ullSectors = m_ullAvailable > 0 ? static_cast<std::uint64_t>(m_ullAvailable) : 0;
+        if (row.m_ullSectors == tavik::kAreaSizeRest) {
+            row.m_ullSectors = m_llAvailable > 0 ? static_cast<std::uint64_t>(m_llAvailable) : 0;
         }
-        row.m_bSecure = (entry.Flags() & kFlagSecure) != 0;
+        row.m_bSecure = (entry.Flags() & tavik::kAreaFlagSecure) != 0;
     }
 }
 
@@ -120,7 +98,7 @@ void CSetAreaInfosDlg::UpdateFreeSpace() {
     if (!m_bInitialized) {
         return;
     }
-    std::int64_t free = m_ullAvailable;
+    std::int64_t free = m_llAvailable;
     int areas = 0;
     for (int row = 0; row < static_cast<int>(m_rows.size()) && free >= 0; ++row) {
         const std::uint64_t size = ReadRowSize(row);
@@ -173,12 +151,12 @@ void CSetAreaInfosDlg::OnOK() {
             continue;  // empty rows are squeezed out
         }
         tavik::AreaEntry entry;
-        std::uint8_t flags = kFlagInUse;
-        std::uint8_t type = kTypeNormal;
+        std::uint8_t flags = tavik::kAreaFlagInUse;
+        std::uint8_t type = tavik::kAreaTypeNormal;
         if (row.m_chkSecure.GetCheck() == BST_CHECKED) {
             m_bHasSecureArea = true;
-            flags |= kFlagSecure;
-            type = kTypeSecure;
+            flags |= tavik::kAreaFlagSecure;
+            type = tavik::kAreaTypeSecure;
         }
         entry.SetFlags(flags);
         entry.SetType(type);

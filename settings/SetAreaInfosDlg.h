@@ -13,8 +13,6 @@ class CTavikAppDlg;
 class CSetAreaInfosDlg : public CDialog {
   public:
     static constexpr UINT IDD = 129;
-    // What a first setup appends behind the user's areas: 20 MiB.
-    static constexpr std::int64_t kReservedSectors = 40960;
 
     explicit CSetAreaInfosDlg(CTavikAppDlg* pMainDlg);
     ~CSetAreaInfosDlg() override;
@@ -46,7 +44,7 @@ class CSetAreaInfosDlg : public CDialog {
 
     std::array<AreaRow, 3> m_rows;
     bool m_bInitialized = false;
-    std::int64_t m_ullAvailable = 0;  // sectors; negative when the drive is too small
+    std::int64_t m_llAvailable = 0;  // sectors; negative when the drive is too small
     CStatic m_stcFree;
     CButton m_btnOK;
 };

@@ -10,34 +10,12 @@
 #include <unistd.h>
 
 #include "system/PathText.h"
+#include "system/UniqueFd.h"
 
 namespace tavik {
 namespace {
 
 namespace fs = std::filesystem;
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
-    ~FileDescriptor() { reset(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    // Closing can report a late write error (on network or full file systems).
-    int reset() {
-        int result = 0;
-        if (m_fd >= 0 && close(m_fd) != 0) {
-            result = errno;
-        }
-        m_fd = -1;
-        return result;
-    }
-
-  private:
-    int m_fd;
-};
 
 // Removes the temporary file unless the copy was renamed into place.
 class TemporaryFile {
@@ -93,7 +71,7 @@ int CopyFileOverwrite(std::u16string_view source, std::u16string_view target) {
     if (from.empty() || to.empty()) {
         return ENOENT;
     }
-    FileDescriptor in(open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd in(open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.valid()) {
         return errno;
     }
@@ -110,7 +88,7 @@ int CopyFileOverwrite(std::u16string_view source, std::u16string_view target) {
     }
 
     std::string pattern = to.native() + ".XXXXXX";
-    FileDescriptor out(mkostemp(pattern.data(), O_CLOEXEC));
+    UniqueFd out(mkostemp(pattern.data(), O_CLOEXEC));
     if (!out.valid()) {
         return errno;
     }
@@ -121,7 +99,7 @@ int CopyFileOverwrite(std::u16string_view source, std::u16string_view target) {
     if (fchmod(out.get(), st.st_mode & 0777) != 0 || fsync(out.get()) != 0) {
         return errno;
     }
-    if (int error = out.reset(); error != 0) {
+    if (int error = out.close(); error != 0) {
         return error;
     }
     if (rename(temporary.path().c_str(), to.c_str()) != 0) {

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "system/PathText.h"
+#include "text/Utf.h"
 
 namespace tavik {
 namespace {
@@ -64,7 +64,7 @@ bool AcquireSingleInstanceLock(std::u16string_view name) {
     if (!folder) {
         return true;
     }
-    const fs::path file = *folder / (detail::ToUtf8(name) + ".lock");
+    const fs::path file = *folder / (text::ToUtf8(name) + ".lock");
     const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         return true;

@@ -2,20 +2,18 @@
 // Texts reach the system services as UTF-16; the kernel takes UTF-8 bytes.
 
 #include <filesystem>
-#include <string>
 #include <string_view>
+
+#include "text/Utf.h"
 
 namespace tavik::detail {
 
-std::string ToUtf8(std::u16string_view text);
-std::u16string FromUtf8(std::string_view text);
-
 inline std::filesystem::path ToPath(std::u16string_view text) {
-    return std::filesystem::path(ToUtf8(text));
+    return std::filesystem::path(text::ToUtf8(text));
 }
 
 inline std::u16string FromPath(const std::filesystem::path& path) {
-    return FromUtf8(path.native());
+    return text::FromUtf8(path.native());
 }
 
 }  // namespace tavik::detail

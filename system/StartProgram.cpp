@@ -13,6 +13,7 @@
 
 #include "system/PathText.h"
 #include "system/VolumeTable.h"
+#include "text/Utf.h"
 
 extern char** environ;
 
@@ -76,7 +77,7 @@ std::vector<std::string> Arguments(const std::string& first,
                                    const std::vector<std::u16string>& args) {
     std::vector<std::string> argv{first};
     for (const std::u16string& arg : args) {
-        argv.push_back(detail::ToUtf8(arg));
+        argv.push_back(text::ToUtf8(arg));
     }
     return argv;
 }

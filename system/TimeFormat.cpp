@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "system/PathText.h"
+#include "text/Utf.h"
 
 namespace tavik {
 
@@ -14,15 +14,15 @@ std::u16string FormatLocalTime(std::time_t time, std::u16string_view pattern) {
     if (localtime_r(&time, &tm) == nullptr) {
         return {};
     }
-    const std::string format = detail::ToUtf8(pattern);
+    const std::string format = text::ToUtf8(pattern);
     // UTF-8 takes up to three bytes for a character that UTF-16 holds in one unit.
     std::array<char, kLimit * 3 + 1> buffer{};
     const std::size_t length = std::strftime(buffer.data(), buffer.size(), format.c_str(), &tm);
-    std::u16string text = detail::FromUtf8(std::string_view(buffer.data(), length));
-    if (text.size() > kLimit) {
+    std::u16string shown = text::FromUtf8(std::string_view(buffer.data(), length));
+    if (shown.size() > kLimit) {
         return {};
     }
-    return text;
+    return shown;
 }
 
 }  // namespace tavik

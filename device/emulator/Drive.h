@@ -14,9 +14,6 @@
 
 namespace tavik {
 
-// The label that makes an area the drive's tool area, shown as a fixed disk.
-constexpr std::string_view kToolLabel = "TAVIK TOOL";
-
 struct DriveVolume {
     std::size_t area = 0;
     bool fixed = false;

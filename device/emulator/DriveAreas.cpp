@@ -142,7 +142,7 @@ std::vector<DriveVolume> Drive::Volumes() const {
         if (!InUse(a) || (a.type == kAreaTypeSecure && !unlocked)) {
             continue;
         }
-        volumes.push_back({i, a.formatted && a.label == kToolLabel, a.label});
+        volumes.push_back({i, a.formatted && a.label == kReservedAreaLabel, a.label});
     }
     return volumes;
 }

@@ -14,6 +14,7 @@
 
 #include "device/emulator/Ownership.h"
 #include "device/emulator/StateError.h"
+#include "system/UniqueFd.h"
 
 namespace tavik {
 namespace {
@@ -25,27 +26,6 @@ constexpr const char* kLockName = "lock";
 [[noreturn]] void Fail(std::uint32_t code, const std::string& what) {
     throw StateError(code, what + ": " + std::strerror(errno));
 }
-
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-  private:
-    int fd_;
-};
 
 // The lock lives in a file of its own, since renaming replaces the state file.
 class FolderLock {
@@ -78,7 +58,7 @@ class FolderLock {
         return fd;
     }
 
-    Fd fd_;
+    UniqueFd fd_;
 };
 
 struct FileId {
@@ -151,7 +131,7 @@ std::string ReadAll(int fd) {
 // Caller holds the folder lock.
 DriveState Load(const std::filesystem::path& folder) {
     const std::string path = folder / kStateName;
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT) {
             throw StateError(kErrorFileCorrupt, "state file is missing");
@@ -191,7 +171,7 @@ void Store(const std::filesystem::path& folder, const DriveState& state) {
     const std::string temp = folder / kTempName;
     const std::string path = folder / kStateName;
     {
-        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
         if (fd.get() < 0) {
             Fail(kErrorGeneralFailure, "cannot create the drive's state");
         }
@@ -202,14 +182,14 @@ void Store(const std::filesystem::path& folder, const DriveState& state) {
         if (::fsync(fd.get()) != 0) {
             Fail(kErrorGeneralFailure, "cannot flush the drive's state");
         }
-        if (::close(fd.release()) != 0) {
+        if (fd.close() != 0) {
             Fail(kErrorGeneralFailure, "cannot close the drive's state");
         }
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         Fail(kErrorGeneralFailure, "cannot replace the drive's state");
     }
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) {
         ::fsync(dir.get());
     }

@@ -3,14 +3,9 @@
 
 #include <cstdint>
 
-namespace tavik {
+#include "device/Records.h"
 
-struct Sense {
-    std::uint8_t key = 0;
-    std::uint8_t asc = 0;
-    std::uint8_t ascq = 0;
-    bool operator==(const Sense&) const = default;
-};
+namespace tavik {
 
 // Error codes of the library (the Windows numbers for the same conditions).
 constexpr std::uint32_t kErrorAccessDenied = 5;
@@ -21,9 +16,7 @@ constexpr std::uint32_t kErrorInvalidParameter = 87;
 constexpr std::uint32_t kErrorDeviceNotConnected = 1167;
 constexpr std::uint32_t kErrorFileCorrupt = 1392;
 
-// Sense triples of the drive.
-constexpr Sense kSenseWrongPassword{0x05, 0x74, 0x40};
-constexpr Sense kSenseKeyExists{0x05, 0x74, 0x00};
+// Sense triples of the drive, besides those the program looks for (in the records).
 constexpr Sense kSenseLocked{0x07, 0x74, 0x71};
 constexpr Sense kSenseLost{0x07, 0x74, 0x01};
 constexpr Sense kSenseSequence{0x05, 0x2C, 0x00};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
+#include <type_traits>
 
 #include "device/emulator/DriveState.h"
 #include "device/emulator/StateError.h"
@@ -64,7 +66,7 @@ const json& Field(const json& object, const char* name) {
 }
 
 template <class T>
-T Number(const json& object, const char* name) {
+T Scalar(const json& object, const char* name) {
     const json& value = Field(object, name);
     if constexpr (std::is_same_v<T, bool>) {
         if (!value.is_boolean()) {
@@ -125,7 +127,7 @@ Verifier ParseVerifier(const json& j) {
     }
     Verifier v;
     Unhex(Field(j, "salt"), "salt", v.salt.data(), v.salt.size());
-    v.iterations = Number<std::uint32_t>(j, "iterations");
+    v.iterations = Scalar<std::uint32_t>(j, "iterations");
     if (v.iterations == 0) {
         Corrupt("verifier without iterations");
     }
@@ -154,17 +156,67 @@ json Optional(const auto& value, auto toJson) {
     return value ? toJson(*value) : json(nullptr);
 }
 
+// A plain value of a record, written and read under its name.
+template <class Record, class T>
+struct Named {
+    const char* name;
+    T Record::*member;
+};
+
+// The plain values, one list for the writer and the reader.
+constexpr std::tuple kAreaFields{
+    Named<AreaState, std::uint8_t>{"type", &AreaState::type},
+    Named<AreaState, std::uint8_t>{"flags", &AreaState::flags},
+    Named<AreaState, std::uint64_t>{"start", &AreaState::start},
+    Named<AreaState, std::uint64_t>{"size", &AreaState::size},
+    Named<AreaState, bool>{"formatted", &AreaState::formatted},
+};
+
+constexpr std::tuple kStateFields{
+    Named<DriveState, std::uint64_t>{"capacity", &DriveState::capacity},
+    Named<DriveState, bool>{"attached", &DriveState::attached},
+    Named<DriveState, std::uint64_t>{"generation", &DriveState::generation},
+    Named<DriveState, std::int64_t>{"return_at_ms", &DriveState::returnAtMs},
+    Named<DriveState, std::uint8_t>{"hint", &DriveState::hint},
+    Named<DriveState, std::uint32_t>{"trials", &DriveState::trials},
+    Named<DriveState, std::uint32_t>{"failures", &DriveState::failures},
+    Named<DriveState, bool>{"unlocked", &DriveState::unlocked},
+    Named<DriveState, bool>{"first_stage_passed", &DriveState::firstStagePassed},
+    Named<DriveState, bool>{"lost", &DriveState::lost},
+    Named<DriveState, bool>{"expired", &DriveState::expired},
+    Named<DriveState, std::uint32_t>{"erase_period", &DriveState::erasePeriod},
+    Named<DriveState, std::uint32_t>{"idle_lock", &DriveState::idleLock},
+    Named<DriveState, std::int64_t>{"locked_at_ms", &DriveState::lockedAtMs},
+    Named<DriveState, std::int64_t>{"last_access_ms", &DriveState::lastAccessMs},
+    Named<DriveState, std::int64_t>{"aged_ms", &DriveState::agedMs},
+    Named<DriveState, bool>{"clock_inaccurate", &DriveState::clockInaccurate},
+    Named<DriveState, std::int64_t>{"clock_skew_s", &DriveState::clockSkewS},
+};
+
+template <class Record, class... Fields>
+void WriteFields(json& j, const Record& record, const std::tuple<Fields...>& fields) {
+    std::apply([&](const auto&... f) { ((j[f.name] = record.*(f.member)), ...); }, fields);
+}
+
+template <class Record, class... Fields>
+void ReadFields(const json& j, Record& record, const std::tuple<Fields...>& fields) {
+    std::apply(
+        [&](const auto&... f) {
+            ((record.*(f.member) =
+                  Scalar<std::remove_cvref_t<decltype(record.*(f.member))>>(j, f.name)),
+             ...);
+        },
+        fields);
+}
+
 }  // namespace
 
 std::string SerializeDriveState(const DriveState& s) {
     json areas = json::array();
     for (const AreaState& a : s.areas) {
-        areas.push_back({{"type", a.type},
-                         {"flags", a.flags},
-                         {"start", a.start},
-                         {"size", a.size},
-                         {"formatted", a.formatted},
-                         {"label", a.label}});
+        json area = {{"label", a.label}};
+        WriteFields(area, a, kAreaFields);
+        areas.push_back(area);
     }
     json faults = json::array();
     for (const Fault& f : s.faults) {
@@ -183,34 +235,17 @@ std::string SerializeDriveState(const DriveState& s) {
                    {"wrapped", Optional(s.pending->wrapped, WrappedJson)},
                    {"trials", s.pending->trials}};
     }
-    const json j = {
+    json j = {
         {"format", kFormat},
         {"identity", Hex(s.identity.data(), s.identity.size())},
-        {"capacity", s.capacity},
-        {"attached", s.attached},
-        {"generation", s.generation},
-        {"return_at_ms", s.returnAtMs},
         {"areas", areas},
-        {"hint", s.hint},
         {"key", key},
         {"first_password", Optional(s.firstPassword, VerifierJson)},
         {"final_password", Optional(s.finalPassword, VerifierJson)},
         {"pending", pending},
-        {"trials", s.trials},
-        {"failures", s.failures},
-        {"unlocked", s.unlocked},
-        {"first_stage_passed", s.firstStagePassed},
-        {"lost", s.lost},
-        {"expired", s.expired},
-        {"erase_period", s.erasePeriod},
-        {"idle_lock", s.idleLock},
-        {"locked_at_ms", s.lockedAtMs},
-        {"last_access_ms", s.lastAccessMs},
-        {"aged_ms", s.agedMs},
-        {"clock_inaccurate", s.clockInaccurate},
-        {"clock_skew_s", s.clockSkewS},
         {"faults", faults},
     };
+    WriteFields(j, s, kStateFields);
     return j.dump(1) + "\n";
 }
 
@@ -219,15 +254,12 @@ DriveState ParseDriveState(std::string_view text) {
     if (j.is_discarded() || !j.is_object()) {
         Corrupt("not a JSON object");
     }
-    if (Number<int>(j, "format") != kFormat) {
+    if (Scalar<int>(j, "format") != kFormat) {
         Corrupt("unknown format");
     }
     DriveState s;
     Unhex(Field(j, "identity"), "identity", s.identity.data(), s.identity.size());
-    s.capacity = Number<std::uint64_t>(j, "capacity");
-    s.attached = Number<bool>(j, "attached");
-    s.generation = Number<std::uint64_t>(j, "generation");
-    s.returnAtMs = Number<std::int64_t>(j, "return_at_ms");
+    ReadFields(j, s, kStateFields);
 
     const json& areas = Array(j, "areas");
     if (areas.size() > 25) {
@@ -238,11 +270,7 @@ DriveState ParseDriveState(std::string_view text) {
             Corrupt("area is not an object");
         }
         AreaState area;
-        area.type = Number<std::uint8_t>(a, "type");
-        area.flags = Number<std::uint8_t>(a, "flags");
-        area.start = Number<std::uint64_t>(a, "start");
-        area.size = Number<std::uint64_t>(a, "size");
-        area.formatted = Number<bool>(a, "formatted");
+        ReadFields(a, area, kAreaFields);
         const json& label = Field(a, "label");
         if (!label.is_string() || label.get_ref<const std::string&>().size() > 10) {
             Corrupt("bad label");
@@ -250,7 +278,6 @@ DriveState ParseDriveState(std::string_view text) {
         area.label = label.get<std::string>();
         s.areas.push_back(area);
     }
-    s.hint = Number<std::uint8_t>(j, "hint");
 
     const json& key = Object(j, "key");
     const json& mode = Field(key, "mode");
@@ -296,22 +323,9 @@ DriveState ParseDriveState(std::string_view text) {
         if (const json& w = Field(p, "wrapped"); !w.is_null()) {
             change.wrapped = ParseWrapped(w);
         }
-        change.trials = Number<std::uint32_t>(p, "trials");
+        change.trials = Scalar<std::uint32_t>(p, "trials");
         s.pending = change;
     }
-    s.trials = Number<std::uint32_t>(j, "trials");
-    s.failures = Number<std::uint32_t>(j, "failures");
-    s.unlocked = Number<bool>(j, "unlocked");
-    s.firstStagePassed = Number<bool>(j, "first_stage_passed");
-    s.lost = Number<bool>(j, "lost");
-    s.expired = Number<bool>(j, "expired");
-    s.erasePeriod = Number<std::uint32_t>(j, "erase_period");
-    s.idleLock = Number<std::uint32_t>(j, "idle_lock");
-    s.lockedAtMs = Number<std::int64_t>(j, "locked_at_ms");
-    s.lastAccessMs = Number<std::int64_t>(j, "last_access_ms");
-    s.agedMs = Number<std::int64_t>(j, "aged_ms");
-    s.clockInaccurate = Number<bool>(j, "clock_inaccurate");
-    s.clockSkewS = Number<std::int64_t>(j, "clock_skew_s");
 
     for (const json& f : Array(j, "faults")) {
         if (!f.is_object()) {
@@ -325,7 +339,7 @@ DriveState ParseDriveState(std::string_view text) {
             Corrupt("fault on an unknown function");
         }
         fault.function = *function;
-        fault.code = Number<std::uint32_t>(f, "code");
+        fault.code = Scalar<std::uint32_t>(f, "code");
         const json& sense = Array(f, "sense");
         if (sense.size() != 3) {
             Corrupt("sense is not three bytes");
@@ -337,7 +351,7 @@ DriveState ParseDriveState(std::string_view text) {
         }
         fault.sense = {sense[0].get<std::uint8_t>(), sense[1].get<std::uint8_t>(),
                        sense[2].get<std::uint8_t>()};
-        fault.times = Number<std::uint32_t>(f, "times");
+        fault.times = Scalar<std::uint32_t>(f, "times");
         s.faults.push_back(fault);
     }
     return s;

@@ -36,7 +36,7 @@ std::uint32_t Finish(DeviceHandle handle, const Result& result) noexcept {
     }
     ErrorInfo error;
     error.SetCode(result.code());
-    error.SetSense(result.sense().key, result.sense().asc, result.sense().ascq);
+    error.SetSense(result.sense());
     try {
         Handles::Instance().SetError(handle, error);
     } catch (...) {

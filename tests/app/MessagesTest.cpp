@@ -19,7 +19,9 @@ class Messages : public ::testing::Test {
 std::string ErrorBox(std::array<std::uint8_t, 8> record) {
     return RunScript("answer ok\n",
                      [&] {
-                         ShowErrorInfo(record);
+                         tavik::ErrorInfo info;
+                         info.bytes = record;
+                         ShowErrorInfo(info);
                          return 0;
                      })
         .out;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <regex>
 #include <string>
 
@@ -165,61 +166,54 @@ TEST_F(StartUp, ADriveLostByItsErasePeriodWhileTheDialogIsOpenSaysSo) {
     EXPECT_EQ(bay_.Show(drive, "state"), "5");
 }
 
-TEST_F(StartUp, LockAndSetupFromThePromptAfterAnUnlock) {
+// After an unlock the prompt is 136; a drive found unlocked at start gets 137.
+TEST_F(StartUp, LockAndSetupFromTheUnlockedPrompts) {
+    const std::string afterUnlock =
+        "dialog open 131 \"Tavik Drive E:\"\n"
+        "dialog end 131 1\n"
+        "dialog open 136 \"Tavik Drive E:\"\n";
+    const std::string foundUnlocked =
+        "dialog open 137 \"Tavik Drive E:\"\n"
+        "window 137 \"Tavik Drive E:\"\n"
+        "1056 button enabled \"Setup\"\n"
+        "1054 button enabled \"Lock\"\n"
+        "2 button enabled \"Cancel\"\n";
     struct Case {
+        bool locked;
         const char* script;
-        const char* end;
+        std::string road;
         const char* stateAfter;
     };
     const Case cases[] = {
-        {"click 1054\n", "dialog end 136 1054\n", "3"},
-        {"click 1\n", "dialog end 136 1\n", "4"},
-        {"key escape\n", "dialog end 136 2\n", "4"},
-        {"click 1056\nkey escape\n", "dialog end 136 1056\ndialog open 102", "4"},
+        {true, "click 1054\n", afterUnlock + "dialog end 136 1054\n", "3"},
+        {true, "click 1\n", afterUnlock + "dialog end 136 1\n", "4"},
+        {true, "key escape\n", afterUnlock + "dialog end 136 2\n", "4"},
+        {true, "click 1056\nkey escape\n", afterUnlock + "dialog end 136 1056\ndialog open 102",
+         "4"},
+        {false, "click 1054\n", foundUnlocked + "dialog end 137 1054\n", "3"},
+        {false, "click 2\n", foundUnlocked + "dialog end 137 2\n", "4"},
+        {false, "close\n", foundUnlocked + "dialog end 137 2\n", "4"},
+        {false, "click 1056\nkey escape\n", foundUnlocked + "dialog end 137 1056\ndialog open 102",
+         "4"},
     };
     for (const Case& c : cases) {
         TempBay bay;
         bay.NewDrive(512);
-        SetUpDrive(0, {});
-        const ProgramResult run =
-            bay.Run(program_.App(), std::string("type 1042 \"secret\"\nkey enter\n") + c.script);
-        EXPECT_EQ(Road(run.out), std::string("dialog open 131 \"Tavik Drive E:\"\n"
-                                             "dialog end 131 1\n"
-                                             "dialog open 136 \"Tavik Drive E:\"\n") +
-                                     c.end)
-            << c.script;
+        SetUpDrive(0, {.lock = c.locked});
+        const std::string before = c.locked ? "type 1042 \"secret\"\nkey enter\n" : "dump\n";
+        const ProgramResult run = bay.Run(program_.App(), before + c.script);
+        EXPECT_EQ(Road(run.out), c.road) << c.script;
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(bay.Show(1, "state"), c.stateAfter) << c.script;
     }
 }
 
-TEST_F(StartUp, LockAndSetupFromThePromptOfADriveAlreadyUnlocked) {
-    struct Case {
-        const char* script;
-        const char* end;
-        const char* stateAfter;
-    };
-    const Case cases[] = {
-        {"click 1054\n", "dialog end 137 1054\n", "3"},
-        {"click 2\n", "dialog end 137 2\n", "4"},
-        {"close\n", "dialog end 137 2\n", "4"},
-        {"click 1056\nkey escape\n", "dialog end 137 1056\ndialog open 102", "4"},
-    };
-    for (const Case& c : cases) {
-        TempBay bay;
-        bay.NewDrive(512);
-        SetUpDrive(0, {.lock = false});
-        const ProgramResult run = bay.Run(program_.App(), std::string("dump\n") + c.script);
-        EXPECT_EQ(Road(run.out), std::string("dialog open 137 \"Tavik Drive E:\"\n"
-                                             "window 137 \"Tavik Drive E:\"\n"
-                                             "1056 button enabled \"Setup\"\n"
-                                             "1054 button enabled \"Lock\"\n"
-                                             "2 button enabled \"Cancel\"\n") +
-                                     c.end)
-            << c.script;
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(bay.Show(1, "state"), c.stateAfter) << c.script;
-    }
+// The library calls of the test after a case's own bay reach the test's bay again.
+TEST_F(StartUp, ABayOfItsOwnGivesTheTestsBayBack) {
+    { TempBay inner; }
+    const char* bay = std::getenv("TAVIK_BAY");
+    ASSERT_NE(bay, nullptr);
+    EXPECT_EQ(bay, bay_.Path().string());
 }
 
 TEST_F(StartUp, ANewDriveGoesStraightToTheMainSettings) {

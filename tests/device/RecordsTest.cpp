@@ -85,6 +85,22 @@ TEST(Records, ErrorInfoCodeIsLittleEndianThenSense) {
     EXPECT_EQ(e.Code(), 0x01020304u);
 }
 
+// The sense is the drive's only when the code is 0; a condition ignores the sense key.
+TEST(Records, ErrorInfoSenseCountsOnlyFromTheDrive) {
+    ErrorInfo e;
+    e.SetSense(kSenseWrongPassword);
+    EXPECT_TRUE(e.HasSense(kSenseWrongPassword));
+    EXPECT_FALSE(e.HasSense(kSenseWrongPasswordNotReady));
+    EXPECT_TRUE(e.HasCondition(kSenseWrongPasswordNotReady));
+    EXPECT_FALSE(e.HasCondition(kSenseKeyExists));
+    e.SetSense({0x07, 0x74, 0x00});
+    EXPECT_TRUE(e.HasCondition(kSenseKeyExists));
+    EXPECT_FALSE(e.HasSense(kSenseKeyExists));
+    e.SetCode(5);
+    EXPECT_FALSE(e.HasCondition(kSenseKeyExists));
+    EXPECT_FALSE(e.HasSense({0x07, 0x74, 0x00}));
+}
+
 TEST(Records, AreaInfosHeaderAndEntries) {
     AreaInfos a;
     a.SetLength(10 + 20 * 2);

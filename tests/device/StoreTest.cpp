@@ -11,6 +11,7 @@
 #include <random>
 #include <thread>
 
+#include "device/emulator/DriveState.h"
 #include "device/emulator/StateError.h"
 #include "tests/device/BayFixture.h"
 
@@ -40,6 +41,39 @@ class StoreTest : public BayTest {
         return pid;
     }
 };
+
+// Every value of the state, none left at its default, comes back as it was written.
+TEST(StateFile, EveryValueSurvivesTheFile) {
+    DriveState s;
+    s.identity.fill(0xA5);
+    s.capacity = 123456789;
+    s.attached = false;
+    s.generation = 7;
+    s.returnAtMs = -3;
+    s.areas = {{.type = kAreaTypeSecure,
+                .flags = 0xC1,
+                .start = 2048,
+                .size = kAreaSizeRest,
+                .formatted = true,
+                .label = "LABEL"}};
+    s.hint = 0;
+    s.trials = 5;
+    s.failures = 2;
+    s.unlocked = true;
+    s.firstStagePassed = true;
+    s.lost = true;
+    s.expired = true;
+    s.erasePeriod = 600;
+    s.idleLock = 60;
+    s.lockedAtMs = 11;
+    s.lastAccessMs = 12;
+    s.agedMs = 13;
+    s.clockInaccurate = false;
+    s.clockSkewS = -14;
+    s.faults = {
+        {.function = Function::kAuthenticate, .code = 0, .sense = kSenseWrongPassword, .times = 3}};
+    EXPECT_TRUE(ParseDriveState(SerializeDriveState(s)) == s);
+}
 
 TEST_F(StoreTest, ACorruptOrTruncatedStateFileFailsCallsAndIsLeftAlone) {
     const unsigned n = NewDrive();

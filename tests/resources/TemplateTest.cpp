@@ -38,3 +38,15 @@ TEST(Templates, RegisteredTemplateIsFoundOnceAndNotTwice) {
     EXPECT_EQ(FindTemplate(9100), &extra);
     EXPECT_THROW(RegisterTemplate(extra), std::logic_error);
 }
+
+TEST(Templates, AProgramsOwnTemplatesTakeThePlaceOfTavikAppsOnes) {
+    static const DialogTemplate own{.id = 102, .caption = u"Own", .captionJa = u"独自"};
+    static const DialogTemplate* const kOwn[] = {&own};
+    const DialogTemplate* tavikApps = FindTemplate(102);
+    ASSERT_NE(tavikApps, nullptr);
+    UseProgramTemplates(kOwn);
+    EXPECT_EQ(FindTemplate(102), &own);
+    EXPECT_EQ(FindTemplate(131), nullptr);
+    UseProgramTemplates(BuiltInTemplates());
+    EXPECT_EQ(FindTemplate(102), tavikApps);
+}

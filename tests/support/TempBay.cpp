@@ -21,11 +21,18 @@ TempBay::TempBay() {
     std::filesystem::create_directory(bay_);
     std::filesystem::create_directory(runtime_);
     std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
+    if (const char* previous = ::getenv("TAVIK_BAY")) {
+        previousBay_ = previous;
+    }
     ::setenv("TAVIK_BAY", bay_.c_str(), 1);
 }
 
 TempBay::~TempBay() {
-    ::unsetenv("TAVIK_BAY");
+    if (previousBay_) {
+        ::setenv("TAVIK_BAY", previousBay_->c_str(), 1);
+    } else {
+        ::unsetenv("TAVIK_BAY");
+    }
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
 }

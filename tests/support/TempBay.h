@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,7 +10,8 @@
 
 // A bay of emulated drives in a temporary folder of its own, with its own runtime folder for
 // the single-instance lock, removed at the end of the test. The test process itself uses
-// the bay too (TAVIK_BAY is set), so library calls made in the test see the same drives.
+// the bay too (TAVIK_BAY is set), so library calls made in the test see the same drives;
+// the variable gets its earlier value back at the end.
 class TempBay {
   public:
     TempBay();
@@ -38,6 +40,7 @@ class TempBay {
     std::filesystem::path root_;
     std::filesystem::path bay_;
     std::filesystem::path runtime_;
+    std::optional<std::string> previousBay_;
 };
 
 // The folder of the built programs.

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "system/OwnPath.h"
-#include "system/PathText.h"
+#include "text/Utf.h"
 
 extern char** environ;
 
@@ -145,5 +145,5 @@ int RunToEnd(const ChildOptions& options) {
 }
 
 std::string ProbePath() {
-    return tavik::detail::ToUtf8(tavik::OwnProgramFolder()) + "tavik_system_probe";
+    return tavik::text::ToUtf8(tavik::OwnProgramFolder()) + "tavik_system_probe";
 }

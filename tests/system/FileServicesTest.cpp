@@ -13,6 +13,7 @@
 #include "system/Sleep.h"
 #include "tests/system/ChildProcess.h"
 #include "tests/system/TempDir.h"
+#include "text/Utf.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ TEST(FileAttributes, TellsFilesFoldersAndAbsentPaths) {
     };
     for (const Case& c : cases) {
         const tavik::FileAttributes attributes = tavik::GetFileAttributes(c.path);
-        EXPECT_EQ(attributes.exists, c.exists) << tavik::detail::ToUtf8(c.path);
-        EXPECT_EQ(attributes.directory, c.directory) << tavik::detail::ToUtf8(c.path);
+        EXPECT_EQ(attributes.exists, c.exists) << tavik::text::ToUtf8(c.path);
+        EXPECT_EQ(attributes.directory, c.directory) << tavik::text::ToUtf8(c.path);
     }
 }
 
@@ -122,7 +123,7 @@ TEST(OwnPath, NamesTheRunningProgramWhereverItWasCopied) {
     TempDir dir;
     fs::create_directory(dir / "ドライブ");
     const fs::path copy = dir / "ドライブ" / "probe";
-    ASSERT_EQ(tavik::CopyFileOverwrite(tavik::detail::FromUtf8(ProbePath()), U16(copy)), 0);
+    ASSERT_EQ(tavik::CopyFileOverwrite(tavik::text::FromUtf8(ProbePath()), U16(copy)), 0);
 
     ChildProcess probe({{copy.string(), "own-path"}, {}, {}});
     EXPECT_EQ(probe.ReadLine(), copy.string());

@@ -13,14 +13,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "system/PathText.h"
 #include "tests/system/ChildProcess.h"
 #include "tests/system/TempDir.h"
+#include "text/Utf.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using tavik::detail::FromUtf8;
+using tavik::text::FromUtf8;
 
 // Writes its arguments after the first, one a line, to the file named by the first.
 constexpr const char* kRecord = R"(#!/bin/sh

@@ -11,13 +11,13 @@
 
 #include "system/InstanceLock.h"
 #include "system/OwnPath.h"
-#include "system/PathText.h"
 #include "system/StartProgram.h"
+#include "text/Utf.h"
 
 namespace {
 
-using tavik::detail::FromUtf8;
-using tavik::detail::ToUtf8;
+using tavik::text::FromUtf8;
+using tavik::text::ToUtf8;
 
 constexpr int kHeld = 3;
 constexpr int kUsage = 64;
