@@ -10,6 +10,10 @@
 
 namespace tavik::ui {
 
+int PictureTitleHeight(wxTopLevelWindow& window) {
+    return window.GetCharHeight() * 3 / 2 + 6;
+}
+
 std::optional<std::string> SavePicture(wxTopLevelWindow& window, const std::string& path) {
     GtkWidget* widget = window.GetHandle();
     // A change since the last frame may still wait for its layout.
@@ -19,7 +23,7 @@ std::optional<std::string> SavePicture(wxTopLevelWindow& window, const std::stri
     if (!window.IsShown() || width <= 1 || height <= 1) {
         return "the window is not on screen yet";
     }
-    const int bar = window.GetCharHeight() * 3 / 2 + 6;
+    const int bar = PictureTitleHeight(window);
     wxBitmap picture(width, height + bar, 24);
     {
         wxMemoryDC dc(picture);
