@@ -192,7 +192,7 @@ CMenu* CDialog::GetSystemMenu(bool revert) {
             return nullptr;
         }
         if (revert) {
-            state.systemMenu = {{SC_CLOSE, u"Close", false}};
+            state.systemMenu = {tavik::framework::CloseCommand(state.Language())};
         }
         return &systemMenu_;
     });

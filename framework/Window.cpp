@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "resources/StringTable.h"
+
 namespace tavik::framework {
 namespace {
 
@@ -11,6 +13,11 @@ std::uint64_t NextSerial() {
 }
 
 }  // namespace
+
+MenuItem CloseCommand(resources::Language language) {
+    // The system's own menu text, under the id of its command.
+    return {SC_CLOSE, resources::LoadString(61536, language), false};
+}
 
 Window::Window(Kind kind) : kind_(kind), serial_(NextSerial()) {}
 
@@ -57,7 +64,7 @@ DialogState::DialogState(CDialog& owner, const resources::DialogTemplate& source
         controls.push_back(std::move(state));
     }
     if ((source.style & resources::kSystemMenu) != 0) {
-        systemMenu.push_back({SC_CLOSE, u"Close", false});
+        systemMenu.push_back(CloseCommand(language));
     }
 }
 
@@ -80,6 +87,18 @@ int DialogState::IndexOf(int id) const {
 
 int DialogState::IndexOf(const ControlState& control) const {
     return static_cast<int>(&control - controls.data());
+}
+
+int DialogState::NextTabStop(int index) const {
+    const int count = static_cast<int>(controls.size());
+    for (int step = 1; step < count; ++step) {
+        const int next = (index + step) % count;
+        const ControlState& control = controls[static_cast<std::size_t>(next)];
+        if (control.enabled && control.source != nullptr && control.source->HasTabStop()) {
+            return next;
+        }
+    }
+    return -1;
 }
 
 bool DialogState::HasCloseBox() const {

@@ -98,6 +98,9 @@ struct MenuItem {
     bool separator = false;
 };
 
+// The system menu's Close entry, which a dialog with a system menu starts with.
+MenuItem CloseCommand(resources::Language language);
+
 class DialogState : public Window {
   public:
     DialogState(CDialog& owner, const resources::DialogTemplate& source,
@@ -113,6 +116,9 @@ class DialogState : public Window {
     int IndexOf(int id) const;
     int IndexOf(const ControlState& control) const;
     bool HasCloseBox() const;
+    // The control Tab goes to from control index: the next enabled tab stop in template
+    // order, starting again at the top; -1 when there is none.
+    int NextTabStop(int index) const;
 
     std::u16string caption;
     std::vector<ControlState> controls;  // template order; never resized

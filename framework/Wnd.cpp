@@ -80,8 +80,9 @@ bool CWnd::EnableWindow(bool enable) {
         if (control.enabled != enable) {
             control.enabled = enable;
             DialogState& state = *dialog_->State();
+            // The keyboard would die with the focus on a disabled control: it moves on.
             if (!enable && state.focus == state.IndexOf(control)) {
-                state.focus = -1;
+                state.focus = state.NextTabStop(state.focus);
             }
             Changed(control);
         }

@@ -23,7 +23,7 @@ class CWnd {
     CWnd& operator=(const CWnd&) = delete;
 
     // Returns true when the window was disabled before. Disabling the control with the focus
-    // leaves no control with the focus.
+    // moves the focus on to the next enabled tab stop, as Tab would.
     bool EnableWindow(bool enable = true);
     bool IsWindowEnabled() const;
     // The caption of a dialog, the text of a control. Setting an edit's text raises its

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config clang-format clang libclang-rt-14-dev
     libssl-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-    libwxgtk3.2-dev libgtk-3-dev xvfb xauth fonts-liberation2 fonts-ipafont-gothic librsvg2-bin desktop-file-utils hyperfine time
+    libwxgtk3.2-dev libgtk-3-dev xvfb xauth locales fonts-liberation2 fonts-ipafont-gothic librsvg2-bin desktop-file-utils hyperfine time
 )
 
 missing=()
@@ -17,4 +17,10 @@ if ((${#missing[@]})); then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The toolkit's own texts (an edit's menu) are Japanese only where the locale exists.
+if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
+    echo "generating the locale ja_JP.UTF-8"
+    localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 fi

@@ -17,6 +17,7 @@ TEST(StringTable, HoldsEveryIdInBothLanguages) {
     for (StringId id = 300; id <= 318; ++id) {
         expected.push_back(id);
     }
+    expected.push_back(61536);  // the system menu's Close
     std::vector<StringId> ids;
     for (const StringEntry& entry : StringTable()) {
         ids.push_back(entry.id);

@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "TestDialog.h"
 #include "WxSession.h"
+#include "framework/Controls.h"
 #include "framework/Dialog.h"
 #include "framework/Ui.h"
 #include "framework/backends/wx/testing/Probe.h"
@@ -93,6 +95,45 @@ bool Overlap(const probe::ShownControl& a, const probe::ShownControl& b) {
            b.y < a.y + a.height;
 }
 
+// A dialog of the template whose report lists have the main dialog's headings and a row,
+// as the program gives them.
+class GalleryDialog : public CDialog {
+  public:
+    explicit GalleryDialog(const DialogTemplate& source) : CDialog(static_cast<UINT>(source.id)) {
+        for (const auto& control : source.controls) {
+            if (control.kind == ControlKind::List) {
+                lists_.emplace_back(control.id, std::make_unique<CListCtrl>());
+            }
+        }
+    }
+
+  protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        CDialog::DoDataExchange(pDX);
+        for (auto& [id, list] : lists_) {
+            DDX_Control(pDX, id, *list);
+        }
+    }
+    bool OnInitDialog() override {
+        CDialog::OnInitDialog();
+        for (auto& [id, list] : lists_) {
+            list->InsertColumn(0, kHeadings[0], LVCFMT_CENTER, 70);
+            list->InsertColumn(1, kHeadings[1], LVCFMT_LEFT, 100);
+            list->InsertColumn(2, kHeadings[2], LVCFMT_RIGHT, 100);
+            list->InsertItem(0, u"Disk1");
+            list->SetItemText(0, 1, u"Free area");
+            list->SetItemText(0, 2, u"All sectors");
+        }
+        return true;
+    }
+
+  public:
+    static constexpr const char16_t* kHeadings[] = {u"Disk", u"Type", u"Capacity"};
+
+  private:
+    std::vector<std::pair<int, std::unique_ptr<CListCtrl>>> lists_;
+};
+
 class Gallery : public testing::TestWithParam<GalleryCase> {};
 
 TEST_P(Gallery, EveryControlInItsPlace) {
@@ -107,7 +148,7 @@ TEST_P(Gallery, EveryControlInItsPlace) {
     tavik::framework::Ui ui(Backend());
     // GTK says on standard error when the widgets do not fit what they are given.
     testing::internal::CaptureStderr();
-    CDialog dialog(static_cast<UINT>(c.templateId));
+    GalleryDialog dialog(source);
     const auto check = [&](tavik::framework::Window& window) {
         const auto shown = probe::InspectDialog(Backend(), window);
         ASSERT_TRUE(shown);
@@ -172,6 +213,24 @@ TEST_P(Gallery, EveryControlInItsPlace) {
             }
         }
         EXPECT_FALSE(probe::SavePicture(Backend(), window, picture.string()));
+        // The picture shows what the screen shows, the lists' headings too.
+        for (const auto& expected : source.controls) {
+            if (expected.kind != ControlKind::List) {
+                continue;
+            }
+            SCOPED_TRACE("list " + std::to_string(expected.id));
+            const auto& list = shown->controls[static_cast<std::size_t>(
+                static_cast<tavik::framework::DialogState&>(window).IndexOf(expected.id))];
+            ASSERT_EQ(list.shown.columns.size(), 3u);
+            for (std::size_t column = 0; column < 3; ++column) {
+                EXPECT_EQ(list.shown.columns[column].heading, GalleryDialog::kHeadings[column]);
+            }
+            const auto compared =
+                probe::PictureAgainstScreen(Backend(), window, expected.id, picture.string());
+            ASSERT_TRUE(compared);
+            EXPECT_LE(compared->first, compared->second / 1000)
+                << compared->first << " of " << compared->second << " pixels differ";
+        }
     };
     WhenShown([&](tavik::framework::Window& window) {
         probe::Settle();

@@ -2,7 +2,9 @@
 // and from there to the dialog's code, which is the framework's test dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "framework/Ui.h"
 #include "framework/WaitCursor.h"
 #include "framework/backends/wx/testing/Probe.h"
+#include "text/Utf.h"
 
 namespace {
 
@@ -199,6 +202,134 @@ TEST_F(Person, ALabelGivenALongerTextGrowsUpToTheDialogsEdge) {
         dialog.EndDialog(IDOK);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
+}
+
+// The program disables the button that has the focus: the focus moves on to the next tab
+// stop, as Tab would, and the keys still reach the dialog.
+TEST_F(Person, TheFocusMovesOnFromAControlTheProgramDisables) {
+    const struct {
+        probe::Key key;
+        int result;
+    } cases[] = {{Key::Escape, IDCANCEL}, {Key::Enter, IDCANCEL}};
+    for (const auto& c : cases) {
+        CTestDlg dialog;
+        WhenShown([&](Window& window) {
+            probe::Activate(Backend(), window);
+            probe::Focus(Backend(), window, IDOK);
+            dialog.GetDlgItem(IDOK)->EnableWindow(false);
+            probe::Settle();
+            EXPECT_EQ(probe::FocusedControl(Backend(), window), IDCANCEL);
+            probe::Press(c.key);
+            if (!window.Ended()) {
+                ADD_FAILURE() << "still open after the key";
+                dialog.EndDialog(0);
+            }
+        });
+        EXPECT_EQ(dialog.DoModal(), c.result);
+    }
+}
+
+TEST_F(Person, AWindowWithoutACloseBoxShowsNone) {
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "Close removed" : "with its Close");
+        CTestDlg dialog;
+        dialog.m_onInit = [&](CTestDlg& self) {
+            if (removed) {
+                self.GetSystemMenu(false)->DeleteMenu(SC_CLOSE, MF_BYCOMMAND);
+            }
+        };
+        WhenShown([&](Window& window) {
+            probe::Settle();
+            EXPECT_EQ(probe::InspectDialog(Backend(), window)->closeBox, !removed);
+            dialog.EndDialog(IDOK);
+        });
+        dialog.DoModal();
+    }
+}
+
+// The toolkit's own texts (an edit's menu) and the system menu in the user's language, the
+// menu's Latin letters in the language's proportional face.
+TEST_F(Person, ToolkitTextsInTheUsersLanguage) {
+    const struct {
+        const char* locale;
+        std::u16string cut;
+        std::u16string close;
+        std::string face;
+    } cases[] = {
+        {"en_US.UTF-8", u"Cu_t", u"&Close", "Liberation Sans"},
+        {"ja_JP.UTF-8", u"切り取り(_T)", u"閉じる(&C)", "IPAPGothic"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        setenv("LC_ALL", c.locale, 1);
+        CTestDlg dialog;
+        WhenShown([&](Window& window) {
+            probe::Activate(Backend(), window);
+            const probe::ShownMenu menu = probe::ContextMenu(Backend(), window, kName);
+            EXPECT_NE(std::find(menu.items.begin(), menu.items.end(), c.cut), menu.items.end())
+                << "no " << tavik::text::ToUtf8(c.cut) << " among " << menu.items.size();
+            EXPECT_EQ(menu.fontFace, c.face);
+            EXPECT_EQ(static_cast<DialogState&>(window).systemMenu.front().text, c.close);
+            dialog.EndDialog(IDOK);
+        });
+        dialog.DoModal();
+    }
+}
+
+TEST_F(Person, TypingInAReportListOpensNoSearchBox) {
+    CTestDlg dialog;
+    WhenShown([&](Window& window) {
+        probe::Activate(Backend(), window);
+        probe::Click(Backend(), window, kList);
+        probe::TypeText("di");
+        EXPECT_FALSE(probe::PopupShown());
+        dialog.EndDialog(IDOK);
+    });
+    dialog.DoModal();
+}
+
+// With the desktop's text scaled up, the main settings are larger than the screen: the
+// dialog stays within the work area, and Tab brings every control into view.
+TEST_F(Person, ADialogLargerThanTheScreenReachesEveryControl) {
+    probe::ScaleText(2.0);
+    CDialog dialog(102);
+    std::set<int> expected;
+    std::set<int> seen;
+    WhenShown([&](Window& window) {
+        probe::Activate(Backend(), window);
+        const std::vector<int> area = probe::WorkArea();
+        const auto& state = static_cast<DialogState&>(window);
+        for (const auto& control : state.controls) {
+            // The drop-down list has no rows here, and an empty one takes no focus.
+            if (control.id != -1 && control.enabled && control.source->HasTabStop() &&
+                control.kind != tavik::resources::ControlKind::Combo) {
+                expected.insert(control.id);
+            }
+        }
+        for (std::size_t step = 0; step < state.controls.size(); ++step) {
+            probe::Press(Key::Tab);
+            const int id = probe::FocusedControl(Backend(), window);
+            if (id == -1) {
+                continue;
+            }
+            SCOPED_TRACE("control " + std::to_string(id));
+            seen.insert(id);
+            const auto shown = probe::InspectDialog(Backend(), window);
+            EXPECT_GE(shown->screenX, area[0]);
+            EXPECT_GE(shown->screenY, area[1]);
+            EXPECT_LE(shown->screenX + shown->clientWidth, area[0] + area[2]);
+            EXPECT_LE(shown->screenY + shown->clientHeight, area[1] + area[3]);
+            const auto& at = shown->controls[static_cast<std::size_t>(state.IndexOf(id))];
+            EXPECT_GE(at.screenX, shown->screenX);
+            EXPECT_GE(at.screenY, shown->screenY);
+            EXPECT_LE(at.screenX + at.width, shown->screenX + shown->clientWidth);
+            EXPECT_LE(at.screenY + at.height, shown->screenY + shown->clientHeight);
+        }
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    probe::ScaleText(1.0);
+    EXPECT_EQ(seen, expected);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "framework/backends/wx/DialogWindow.h"
 
 #include <gtk/gtk.h>
+#include <wx/gdicmn.h>
 #include <wx/menu.h>
+#include <wx/scrolwin.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "framework/Dialog.h"
@@ -72,7 +75,8 @@ DialogWindow::DialogWindow(WxBackend& backend, DialogState& state, wxWindow* par
     const auto across = [&](int units) { return Pixels(units, base.x, 4); };
     const auto down = [&](int units) { return Pixels(units, base.y, 8); };
     const resources::DluSize size = source.Size(language);
-    SetClientSize(across(size.cx), down(size.cy));
+    const wxSize whole(across(size.cx), down(size.cy));
+    wxWindow& host = Host(whole);
 
     controls_.reserve(state.controls.size());
     std::vector<wxRect> places;
@@ -80,7 +84,7 @@ DialogWindow::DialogWindow(WxBackend& backend, DialogState& state, wxWindow* par
         const ControlState& control = state.controls[i];
         const resources::DluRect place = control.source->Rect(language);
         places.emplace_back(across(place.x), down(place.y), across(place.cx), down(place.cy));
-        controls_.push_back(MakeWidget(*this, control, places.back(), base.y));
+        controls_.push_back(MakeWidget(host, control, places.back(), base.y));
         BindControl(i);
     }
     for (std::size_t i = 0; i < controls_.size(); ++i) {
@@ -91,7 +95,7 @@ DialogWindow::DialogWindow(WxBackend& backend, DialogState& state, wxWindow* par
     }
     // No desktop here shows a system menu; its commands come up on a right click.
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
-        if (event.GetEventObject() != this) {
+        if (event.GetEventObject() != this && event.GetEventObject() != scroller_) {
             event.Skip();  // an edit's own menu
             return;
         }
@@ -106,6 +110,33 @@ DialogWindow::DialogWindow(WxBackend& backend, DialogState& state, wxWindow* par
 }
 
 DialogWindow::~DialogWindow() = default;
+
+wxWindow& DialogWindow::Host(const wxSize& whole) {
+    // With large text a dialog may be larger than the screen's work area. It then shows
+    // what fits and scrolls the rest, following the focus, so every control can be reached.
+    // The caption and the window manager's frame need about three lines of text.
+    const wxRect area = wxGetClientDisplayRect();
+    const wxSize room(area.width - GetCharHeight(), area.height - 3 * GetCharHeight());
+    if (whole.x <= room.x && whole.y <= room.y) {
+        SetClientSize(whole);
+        return *this;
+    }
+    const wxSize shown(std::min(whole.x, room.x), std::min(whole.y, room.y));
+    SetClientSize(shown);
+    auto* scroller = new wxScrolledWindow(this, wxID_ANY, wxPoint(0, 0), shown,
+                                          wxVSCROLL | wxHSCROLL | wxTAB_TRAVERSAL);
+    scroller->SetVirtualSize(whole);
+    scroller->SetScrollRate(GetCharWidth(), GetCharHeight());
+    scroller->DisableFocusFromKeyboard();  // only its controls take the focus
+    scroller_ = scroller;
+    // Not every widget reports its focus to wx (a combo box's inner button takes it).
+    g_signal_connect_after(GetHandle(), "set-focus",
+                           G_CALLBACK(+[](GtkWindow*, GtkWidget*, gpointer self) {
+                               static_cast<DialogWindow*>(self)->ShowFocused();
+                           }),
+                           this);
+    return *scroller;
+}
 
 DialogState& DialogWindow::State() const {
     return static_cast<DialogState&>(Model());
@@ -201,7 +232,40 @@ void DialogWindow::Refresh(int index) {
     if (index >= 0 && static_cast<std::size_t>(index) < controls_.size()) {
         controls_[static_cast<std::size_t>(index)]->Show(
             State().controls[static_cast<std::size_t>(index)]);
+        // A control disabled under the focus: GTK drops the focus at once.
+        CatchUp();
     }
+}
+
+void DialogWindow::ShowFocused() {
+    auto* scroller = static_cast<wxScrolledWindow*>(scroller_);
+    const int index = FocusedIndex();
+    if (scroller == nullptr || index < 0) {
+        return;
+    }
+    const wxRect place = controls_[static_cast<std::size_t>(index)]->Widget().GetRect();
+    const wxSize client = scroller->GetClientSize();
+    int unitX = 1;
+    int unitY = 1;
+    scroller->GetScrollPixelsPerUnit(&unitX, &unitY);
+    int startX = 0;
+    int startY = 0;
+    scroller->GetViewStart(&startX, &startY);
+    // The place is relative to what shows: scroll the least that shows it all.
+    const auto scrolled = [](int start, int unit, int from, int length, int room) {
+        int offset = start * unit;
+        if (from < 0) {
+            offset += from;
+            return std::max(0, offset / unit);
+        }
+        if (from + length > room) {
+            offset += from + length - room;
+            return (offset + unit - 1) / unit;
+        }
+        return start;
+    };
+    scroller->Scroll(scrolled(startX, std::max(unitX, 1), place.x, place.width, client.x),
+                     scrolled(startY, std::max(unitY, 1), place.y, place.height, client.y));
 }
 
 void DialogWindow::RefreshCaption() {
@@ -232,7 +296,9 @@ void DialogWindow::CatchUp() {
     const bool closeBox = state.HasCloseBox();
     if (closeBox != shownCloseBox_) {
         shownCloseBox_ = closeBox;
-        gtk_window_set_deletable(GTK_WINDOW(GetHandle()), closeBox ? TRUE : FALSE);
+        // The hint the window manager draws the close box from; wx sets it again when the
+        // window is realised, from what this keeps.
+        EnableCloseButton(closeBox);
     }
 }
 

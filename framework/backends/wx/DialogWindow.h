@@ -51,6 +51,11 @@ class DialogWindow : public ShownWindow {
   private:
     class Timer;
 
+    // The window the controls are placed on: the dialog itself, or a scrolled window in
+    // it when the whole dialog does not fit the screen.
+    wxWindow& Host(const wxSize& whole);
+    // Scrolls the control with the focus into view.
+    void ShowFocused();
     ControlWidget* Widget(int id) const;
     framework::ActionRefused Usable(int id, ControlWidget*& widget) const;
     void BindControl(std::size_t index);
@@ -62,6 +67,7 @@ class DialogWindow : public ShownWindow {
 
     std::vector<std::unique_ptr<ControlWidget>> controls_;  // template order
     std::map<UINT_PTR, std::unique_ptr<Timer>> timers_;
+    wxWindow* scroller_ = nullptr;  // owned by wx; null when the dialog fits the screen
     int shownFocus_ = -1;
     bool shownCloseBox_ = true;
 };

@@ -3,8 +3,13 @@
 #include <gtk/gtk.h>
 #include <wx/bmpbndl.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "resources/icons/ProgramIcon.h"
 #include "text/Utf.h"
@@ -20,14 +25,67 @@ std::u16string FromWx(const wxString& text) {
     return text::FromUtf8(std::string_view(utf8.data(), utf8.length()));
 }
 
+namespace {
+
+const char* Face(resources::Language language) {
+    return language == resources::Language::Japanese ? "IPAPGothic" : "Liberation Sans";
+}
+
+// The toolkit's own texts follow LC_MESSAGES, and Pango picks its faces for LC_CTYPE's
+// language. Japanese: the user's own locale, else one installed; English is the toolkit's
+// untranslated text, whatever else the user's locale is.
+void SetToolkitLocale(resources::Language language) {
+    const char* own = nullptr;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            own = value;
+            break;
+        }
+    }
+    if (own != nullptr && !std::string_view(own).starts_with("ja")) {
+        own = nullptr;
+    }
+    const std::vector<const char*> names = language == resources::Language::Japanese
+                                               ? std::vector{own, "ja_JP.UTF-8", "ja_JP.utf8"}
+                                               : std::vector{"C.UTF-8", "C"};
+    for (const char* name : names) {
+        if (name != nullptr && std::setlocale(LC_MESSAGES, name) != nullptr) {
+            std::setlocale(LC_CTYPE, name);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void UseToolkitLanguage(resources::Language language) {
+    static std::optional<resources::Language> current;
+    if (current == language) {
+        return;
+    }
+    current = language;
+    SetToolkitLocale(language);
+    // The toolkit's own windows (an edit's menu, tooltips) in the language's face: the
+    // default Japanese face draws Latin letters monospaced.
+    GtkSettings* settings = gtk_settings_get_default();
+    gchar* name = nullptr;
+    g_object_get(settings, "gtk-font-name", &name, nullptr);
+    PangoFontDescription* font = pango_font_description_from_string(name != nullptr ? name : "");
+    g_free(name);
+    pango_font_description_set_family(font, Face(language));
+    gchar* text = pango_font_description_to_string(font);
+    g_object_set(settings, "gtk-font-name", text, nullptr);
+    g_free(text);
+    pango_font_description_free(font);
+}
+
 wxFont TemplateFont(const resources::Font& font, resources::Language language) {
     // The Windows faces of the templates are not installed here. These have about their
     // widths, so the texts fit the rectangles drawn for them: Liberation Sans has Arial's,
     // IPAPGothic MS PGothic's. One Japanese face for Latin letters and kana alike, or
     // fontconfig would borrow the kana from another with uneven metrics.
-    const wxString face = language == resources::Language::Japanese ? wxString("IPAPGothic")
-                                                                    : wxString("Liberation Sans");
-    return wxFont(wxFontInfo(font.points).FaceName(face));
+    return wxFont(wxFontInfo(font.points).FaceName(Face(language)));
 }
 
 namespace {

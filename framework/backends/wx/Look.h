@@ -28,6 +28,9 @@ wxFont TemplateFont(const resources::Font& font, resources::Language language);
 // all the rest of a large dialog.
 void SetChildrenFont(wxWindow& window, const wxFont& font);
 
+// The toolkit's own texts and default face in the language of the window that opens.
+void UseToolkitLanguage(resources::Language language);
+
 const wxIconBundle& ProgramIcons();
 wxBitmap ProgramIcon(int size);
 

@@ -1,14 +1,16 @@
 #include "framework/backends/wx/Picture.h"
 
-#include <cairo.h>
 #include <gtk/gtk.h>
 #include <wx/dcmemory.h>
-#include <wx/graphics.h>
 #include <wx/image.h>
 
 #include "framework/backends/wx/Look.h"
 
 namespace tavik::ui {
+
+int PictureTitleHeight(wxTopLevelWindow& window) {
+    return window.GetCharHeight() * 3 / 2 + 6;
+}
 
 std::optional<std::string> SavePicture(wxTopLevelWindow& window, const std::string& path) {
     GtkWidget* widget = window.GetHandle();
@@ -19,7 +21,7 @@ std::optional<std::string> SavePicture(wxTopLevelWindow& window, const std::stri
     if (!window.IsShown() || width <= 1 || height <= 1) {
         return "the window is not on screen yet";
     }
-    const int bar = window.GetCharHeight() * 3 / 2 + 6;
+    const int bar = PictureTitleHeight(window);
     wxBitmap picture(width, height + bar, 24);
     {
         wxMemoryDC dc(picture);
@@ -32,16 +34,26 @@ std::optional<std::string> SavePicture(wxTopLevelWindow& window, const std::stri
         const wxString title = window.GetTitle();
         dc.DrawText(title, 5 + icon.GetWidth() + 6, (bar - dc.GetTextExtent(title).y) / 2);
 
-        wxGraphicsContext* graphics = dc.GetGraphicsContext();
-        auto* cairo =
-            graphics != nullptr ? static_cast<cairo_t*>(graphics->GetNativeContext()) : nullptr;
-        if (cairo == nullptr) {
-            return "no drawing context";
+        // The client area as the screen shows it: a drawing of its own would differ
+        // where GTK draws into windows of the widgets' own (a list's headings).
+        gdk_display_sync(gtk_widget_get_display(widget));
+        GdkPixbuf* screen =
+            gdk_pixbuf_get_from_window(gtk_widget_get_window(widget), 0, 0, width, height);
+        if (screen == nullptr) {
+            return "the window is not on screen yet";
         }
-        cairo_save(cairo);
-        cairo_translate(cairo, 0, bar);
-        gtk_widget_draw(widget, cairo);
-        cairo_restore(cairo);
+        wxImage client(width, height);
+        const int stride = gdk_pixbuf_get_rowstride(screen);
+        const int channels = gdk_pixbuf_get_n_channels(screen);
+        const guchar* pixels = gdk_pixbuf_get_pixels(screen);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const guchar* pixel = pixels + y * stride + x * channels;
+                client.SetRGB(x, y, pixel[0], pixel[1], pixel[2]);
+            }
+        }
+        g_object_unref(screen);
+        dc.DrawBitmap(wxBitmap(client), 0, bar);
     }
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
         wxImage::AddHandler(new wxPNGHandler);

@@ -1,6 +1,9 @@
 #include "framework/backends/wx/ScriptDriver.h"
 
+#include <gtk/gtk.h>
 #include <wx/app.h>
+
+#include <utility>
 
 #include "framework/Ui.h"
 #include "framework/backends/script/Transcript.h"
@@ -23,6 +26,8 @@ ScriptDriver::ScriptDriver(WxBackend& backend, std::unique_ptr<std::istream> inp
     : backend_(backend), input_(std::move(input)), out_(out), err_(err) {
     // Waits for time to pass and for windows to be painted are looked at this often.
     heartbeat_.Start(20);
+    // A picture shows a change at once, not part way through a transition.
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
 }
 
 ScriptDriver::~ScriptDriver() {
@@ -60,6 +65,15 @@ void ScriptDriver::Step() {
     ShownWindow* shown = top != nullptr ? backend_.Find(*top) : nullptr;
     if (shown == nullptr || top->Ended() || !shown->IsShown() || !shown->Painted()) {
         return;  // a person acts on what is on screen
+    }
+    if (shot_) {
+        if (shown->Paints() <= shot_->paints) {
+            return;
+        }
+        const Command command = std::exchange(shot_, std::nullopt)->command;
+        if (auto refused = SavePicture(*shown, text::ToUtf8(command.text))) {
+            Refuse(command, *refused);
+        }
     }
     // As a message loop would before a person's next action.
     ui.DeliverPending();
@@ -150,7 +164,10 @@ void ScriptDriver::Execute(const Command& command, ShownWindow& top) {
             Dump(top);
             break;
         case Verb::Shot:
-            refused = SavePicture(top, text::ToUtf8(command.text));
+            // GTK brings styles up to date when it lays out a frame: the picture is taken
+            // once the next frame is drawn.
+            shot_ = Shot{command, top.Paints()};
+            top.Refresh();
             break;
         case Verb::ExpectMessageBox:
         case Verb::ExpectDialog:

@@ -65,6 +65,11 @@ class ScriptDriver {
     bool stepPosted_ = false;
     std::optional<Goal> goal_;
     std::optional<Clock::time_point> sleepUntil_;  // tick: real time passing
+    struct Shot {
+        Command command;
+        unsigned paints = 0;  // the window's paints when it was asked for
+    };
+    std::optional<Shot> shot_;  // waits for the next frame, which shows every change so far
     Heartbeat heartbeat_{*this};
 };
 

@@ -7,6 +7,8 @@
 #include "framework/UserActions.h"
 #include "framework/Window.h"
 
+typedef struct _GdkEventKey GdkEventKey;  // NOLINT(modernize-use-using): GDK's own spelling
+
 namespace tavik::ui {
 
 class WxBackend;
@@ -21,7 +23,9 @@ class ShownWindow : public wxDialog {
 
     framework::Window& Model() const { return *model_; }
     // Painted at least once since it was shown.
-    bool Painted() const { return painted_; }
+    bool Painted() const { return paints_ > 0; }
+    // How often it has been painted: a frame drawn after a change shows the change.
+    unsigned Paints() const { return paints_; }
     // The framework window is gone; events that still arrive are dropped.
     virtual void Detach() { detached_ = true; }
     bool Detached() const { return detached_; }
@@ -41,8 +45,10 @@ class ShownWindow : public wxDialog {
     WxBackend& backend_;
 
   private:
+    int KeyWithoutFocus(GtkWidget* widget, GdkEventKey* event);
+
     framework::Window* model_;
-    bool painted_ = false;
+    unsigned paints_ = 0;
     bool detached_ = false;
 };
 

@@ -367,7 +367,10 @@ class ListWidget : public ControlWidget {
         : ControlWidget(state, *new wxDataViewListCtrl(&dialog, WxId(state.id), rect.GetPosition(),
                                                        rect.GetSize(), Style(state))),
           list_(static_cast<wxDataViewListCtrl&>(Widget())),
-          rect_(rect) {}
+          rect_(rect) {
+        // A report list has no type-ahead: GTK's search box would cover the buttons.
+        gtk_tree_view_set_enable_search(GTK_TREE_VIEW(list_.GtkGetTreeView()), FALSE);
+    }
 
     void Show(const ControlState& state) override {
         ControlWidget::Show(state);

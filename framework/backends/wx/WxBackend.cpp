@@ -18,6 +18,7 @@
 #include "framework/backends/wx/DialogWindow.h"
 #include "framework/backends/wx/Look.h"
 #include "framework/backends/wx/ScriptDriver.h"
+#include "resources/Language.h"
 #include "system/OwnPath.h"
 #include "text/Utf.h"
 
@@ -122,6 +123,9 @@ ShownWindow* WxBackend::Find(const Window& window) const {
 void WxBackend::WindowOpened(Window& window) {
     wxWindow* parent = modal_.empty() ? nullptr : modal_.back();
     ShownWindow* shown = nullptr;
+    UseToolkitLanguage(window.GetKind() == Window::Kind::Dialog
+                           ? static_cast<DialogState&>(window).Language()
+                           : resources::CurrentLanguage());
     if (window.GetKind() == Window::Kind::Dialog) {
         shown = new DialogWindow(*this, static_cast<DialogState&>(window), parent);
     } else {

@@ -21,6 +21,8 @@ struct ShownControl {
     int y = 0;
     int width = 0;
     int height = 0;
+    int screenX = 0;  // where it stands on the screen
+    int screenY = 0;
     bool visible = false;
     bool masked = false;         // one mask for each character
     bool tabStop = false;        // Tab reaches it
@@ -39,6 +41,9 @@ struct ShownDialog {
     std::string fontFace;
     int fontPoints = 0;
     bool hasIcon = false;
+    int screenX = 0;  // the client area on the screen
+    int screenY = 0;
+    bool closeBox = false;               // the window manager is asked for a close box
     std::vector<ShownControl> controls;  // template order
     std::vector<int> widgetOrder;        // template indices in the order of the widgets
 };
@@ -56,6 +61,24 @@ std::optional<ShownBox> InspectBox(const WxBackend& backend, const framework::Wi
 // Saves a picture of the window as `shot` does; why it could not, or nothing.
 std::optional<std::string> SavePicture(const WxBackend& backend, const framework::Window& window,
                                        const std::string& path);
+
+// The screen's work area: x, y, width, height.
+std::vector<int> WorkArea();
+// Pixels of control id where the picture `shot` saved at path and the screen differ, and
+// all the pixels of the control; nothing when the control is not on screen.
+std::optional<std::pair<int, int>> PictureAgainstScreen(const WxBackend& backend,
+                                                        const framework::Window& window, int id,
+                                                        const std::string& path);
+// The toolkit's text scale, as the desktop's large-text setting gives it (1 = normal).
+void ScaleText(double factor);
+// A popup of the toolkit (a menu, a search box) is on screen.
+bool PopupShown();
+struct ShownMenu {
+    std::vector<std::u16string> items;  // labels, mnemonics marked with _
+    std::string fontFace;
+};
+// The context menu of control id as a right click opens it; closed again before returning.
+ShownMenu ContextMenu(const WxBackend& backend, const framework::Window& window, int id);
 
 // The window gets the keyboard, as a click on its caption gives it.
 void Activate(const WxBackend& backend, const framework::Window& window);
