@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "device/emulator/Clock.h"
 #include "device/emulator/DriveState.h"
 #include "device/emulator/StateError.h"
 
@@ -61,6 +62,18 @@ const json& Field(const json& object, const char* name) {
         Corrupt(std::string("no ") + name);
     }
     return *it;
+}
+
+template <class T>
+T Number(const json& object, const char* name);
+
+// A time the drive can hold; anything else would overflow its counts.
+std::int64_t Time(const json& object, const char* name, std::int64_t low, std::int64_t high) {
+    const auto value = Number<std::int64_t>(object, name);
+    if (value < low || value > high) {
+        Corrupt(std::string(name) + " is out of range");
+    }
+    return value;
 }
 
 template <class T>
@@ -227,7 +240,7 @@ DriveState ParseDriveState(std::string_view text) {
     s.capacity = Number<std::uint64_t>(j, "capacity");
     s.attached = Number<bool>(j, "attached");
     s.generation = Number<std::uint64_t>(j, "generation");
-    s.returnAtMs = Number<std::int64_t>(j, "return_at_ms");
+    s.returnAtMs = Time(j, "return_at_ms", 0, kMaxDriveMs);
 
     const json& areas = Array(j, "areas");
     if (areas.size() > 25) {
@@ -307,11 +320,11 @@ DriveState ParseDriveState(std::string_view text) {
     s.expired = Number<bool>(j, "expired");
     s.erasePeriod = Number<std::uint32_t>(j, "erase_period");
     s.idleLock = Number<std::uint32_t>(j, "idle_lock");
-    s.lockedAtMs = Number<std::int64_t>(j, "locked_at_ms");
-    s.lastAccessMs = Number<std::int64_t>(j, "last_access_ms");
-    s.agedMs = Number<std::int64_t>(j, "aged_ms");
+    s.lockedAtMs = Time(j, "locked_at_ms", 0, kMaxDriveMs);
+    s.lastAccessMs = Time(j, "last_access_ms", 0, kMaxDriveMs);
+    s.agedMs = Time(j, "aged_ms", 0, kMaxAgedMs);
     s.clockInaccurate = Number<bool>(j, "clock_inaccurate");
-    s.clockSkewS = Number<std::int64_t>(j, "clock_skew_s");
+    s.clockSkewS = Time(j, "clock_skew_s", -kMaxClockSkewS, kMaxClockSkewS);
 
     for (const json& f : Array(j, "faults")) {
         if (!f.is_object()) {
