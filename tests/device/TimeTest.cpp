@@ -111,6 +111,42 @@ TEST_F(TimeTest, EraseKeyRoadLosesTheDriveOneSecondAfterLogout) {
     EXPECT_TRUE(Times(back).Expired());
 }
 
+// A setup that stopped after the key (the password call failed) leaves a key and no
+// password: its erase period still clears it, and Erase Encryption key still works.
+TEST_F(TimeTest, TheErasePeriodClearsAKeyThatHasNoPassword) {
+    const unsigned n = NewDrive();
+    const DeviceHandle h = Open();
+    ASSERT_EQ(SendAreas(h, {100}, 0), 1u);
+    ASSERT_EQ(TAVIK_SetEncryptionInfo(h, nullptr, 1, 0), 1u);
+    ASSERT_EQ(TAVIK_SetErasePeriod(h, 100), 1u);
+    Age(n, 500);
+    EXPECT_EQ(Times(h).Elapsed(), 0u) << "in use: no count";
+    ASSERT_EQ(TAVIK_Logout(h), 1u);
+    EXPECT_EQ(StateOfHandle(h), kDeviceStateUnlocked) << "no password to lock with";
+    Age(n, 60);
+    EXPECT_EQ(Times(h).Elapsed(), 60u);
+    // A command opens it again and stops the count.
+    ASSERT_EQ(TAVIK_SetIdleLockPeriod(h, 0), 1u);
+    Age(n, 60);
+    EXPECT_EQ(Times(h).Elapsed(), 0u);
+    EXPECT_EQ(StateOf(n).key.mode, KeyMode::kAuto);
+
+    // Erase Encryption key.
+    ASSERT_EQ(TAVIK_SetErasePeriod(h, 1), 1u);
+    ASSERT_EQ(TAVIK_Logout(h), 1u);
+    Age(n, 1);
+    const TimeStatus t = Times(h);
+    EXPECT_TRUE(t.Expired());
+    EXPECT_EQ(StateOf(n).key.mode, KeyMode::kNone);
+    EXPECT_EQ(StateOfHandle(h), kDeviceStateUnlocked) << "nothing to lose without passwords";
+    EXPECT_FALSE(Status(h).AutoKey());
+    // Clear All then finds no key in its way, and a new key starts afresh.
+    ASSERT_EQ(TAVIK_SetEncryptionInfo(h, nullptr, 1, 0), 1u);
+    EXPECT_FALSE(Times(h).Expired());
+    ASSERT_EQ(TAVIK_ClearEncryptionInfo(h, 1, 0), 1u);
+    EXPECT_EQ(TAVIK_ResetAreaInfos(h, 1, 0), 1u) << ErrorOf(h);
+}
+
 TEST_F(TimeTest, IdleLockLocksAnUnlockedDriveLeftAlone) {
     const unsigned n = NewDrive();
     const DeviceHandle h = Open();
