@@ -8,8 +8,8 @@ namespace tavik {
 
 std::int64_t WallMillis();
 
-// The drive's clock keeps the years 1970 to 9999, in seconds since 1970 in UTC.
-constexpr std::int64_t kClockMinS = 0;
+// The drive's clock keeps the years 1 to 9999, in seconds since 1970 in UTC.
+constexpr std::int64_t kClockMinS = -62135596800;  // 0001-01-01 00:00:00
 constexpr std::int64_t kClockMaxS = 253402300799;  // 9999-12-31 23:59:59
 // What a state file may hold: a skew that some wall time within the range allows, as many
 // seconds aged, and stamps on the drive's own count (wall clock plus aged) in between.

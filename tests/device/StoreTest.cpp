@@ -67,7 +67,7 @@ TEST_F(StoreTest, ACorruptOrTruncatedStateFileFailsCallsAndIsLeftAlone) {
         // Times the drive cannot hold: its counts would overflow.
         {"skew ahead", with("clock_skew_s", "9223372036854775807")},
         {"skew behind", with("clock_skew_s", "-9223372036854775808")},
-        {"skew past 9999", with("clock_skew_s", "253402300800")},
+        {"skew beyond the clock's years", with("clock_skew_s", "315537897600")},
         {"aged back", with("aged_ms", "-1")},
         {"aged forever", with("aged_ms", "9223372036854775807")},
         {"locked at the end of time", with("locked_at_ms", "9223372036854775807")},

@@ -41,7 +41,9 @@ TEST_F(TimeTest, ClockRecordsThatNameNoInstantAreRefused) {
     for (const Case& c :
          {Case{2013, 13, 1, 0, 0, 0}, Case{2013, 0, 1, 0, 0, 0}, Case{2013, 4, 31, 0, 0, 0},
           Case{2013, 2, 29, 0, 0, 0}, Case{2013, 1, 1, 24, 0, 0}, Case{2013, 1, 1, 0, 60, 0},
-          Case{2013, 1, 1, 0, 0, 60}}) {
+          Case{2013, 1, 1, 0, 0, 60},
+          // Years the drive's clock does not keep.
+          Case{0, 1, 1, 0, 0, 0}, Case{10000, 1, 1, 0, 0, 0}, Case{65535, 12, 31, 23, 59, 59}}) {
         ClockRecord r;
         r.Set(c.year, c.month, c.day, c.hour, c.minute, c.second);
         EXPECT_EQ(TAVIK_SetCurrentTime(h, r.data(), 7), 0u);

@@ -170,13 +170,13 @@ TEST_F(TavikBayTest, BadRequestsGiveOneLineErrors) {
              Case{"age 1 9223372036854775807", 1,
                   "tavik-bay: a drive cannot be aged more than 253402300799 seconds in all\n"},
              Case{"clock 1 --skew 9223372036854775807", 1,
-                  "tavik-bay: the drive's clock keeps the years 1970 to 9999; --skew "
+                  "tavik-bay: the drive's clock keeps the years 1 to 9999; --skew "
                   "9223372036854775807 leaves them\n"},
              Case{"clock 1 --skew -9223372036854775808", 1,
-                  "tavik-bay: the drive's clock keeps the years 1970 to 9999; --skew "
+                  "tavik-bay: the drive's clock keeps the years 1 to 9999; --skew "
                   "-9223372036854775808 leaves them\n"},
              Case{"clock 1 --skew 253402300799", 1,
-                  "tavik-bay: the drive's clock keeps the years 1970 to 9999; --skew "
+                  "tavik-bay: the drive's clock keeps the years 1 to 9999; --skew "
                   "253402300799 leaves them\n"},
              Case{"clock 1", 1, "tavik-bay: clock needs --skew SECONDS or --inaccurate\n"},
              Case{"new --capacity-mb 20", 1, "tavik-bay: capacity must be at least 21 MB\n"},

@@ -199,7 +199,7 @@ void AgeDrive(const Bay& bay, unsigned number, std::int64_t seconds) {
 
 void SetClock(const Bay& bay, unsigned number, std::optional<std::int64_t> skew) {
     if (skew && !DriveClock(WallMillis() / 1000, *skew)) {
-        throw ToolError("the drive's clock keeps the years 1970 to 9999; --skew " +
+        throw ToolError("the drive's clock keeps the years 1 to 9999; --skew " +
                         std::to_string(*skew) + " leaves them");
     }
     Change(bay, number, [skew](Drive& drive) {
