@@ -25,6 +25,7 @@ class UniqueFd {
 
     int get() const noexcept { return m_fd; }
     bool valid() const noexcept { return m_fd >= 0; }
+    explicit operator bool() const noexcept { return valid(); }
     int release() noexcept {
         const int fd = m_fd;
         m_fd = -1;

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "device/emulator/Dir.h"
 #include "device/emulator/Drive.h"
-#include "device/emulator/Ownership.h"
 #include "device/emulator/StateError.h"
 #include "system/VolumeTable.h"
 
@@ -28,33 +28,19 @@ std::optional<unsigned> DriveNumber(std::string_view name) {
     return number;
 }
 
-// Entries are gathered first: removing while iterating may skip some.
-void RemoveEntries(const fs::path& folder, std::string_view prefix) {
-    std::vector<fs::path> doomed;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (entry.path().filename().native().starts_with(prefix)) {
-            doomed.push_back(entry.path());
-        }
-    }
-    for (const fs::path& path : doomed) {
-        fs::remove_all(path, ec);
-    }
-}
-
 // The volume folders a state calls for: one per area in use, or area 0 for the whole of a
 // drive never set up.
-std::vector<fs::path> AreaFoldersInUse(const fs::path& driveFolder, const DriveState& state) {
+std::vector<std::string> AreaFoldersInUse(const DriveState& state) {
     if (state.areas.empty()) {
-        return {Bay::AreaFolder(driveFolder, 0)};
+        return {Bay::AreaName(0)};
     }
-    std::vector<fs::path> folders;
+    std::vector<std::string> names;
     for (std::size_t i = 0; i < state.areas.size(); ++i) {
         if ((state.areas[i].flags & kAreaFlagInUse) != 0) {
-            folders.push_back(Bay::AreaFolder(driveFolder, i));
+            names.push_back(Bay::AreaName(i));
         }
     }
-    return folders;
+    return names;
 }
 
 }  // namespace
@@ -69,15 +55,23 @@ fs::path Bay::DriveFolder(unsigned number) const {
 }
 
 fs::path Bay::AreaFolder(const fs::path& driveFolder, std::size_t area) {
-    return driveFolder / ("area-" + std::to_string(area));
+    return driveFolder / AreaName(area);
+}
+
+std::string Bay::AreaName(std::size_t area) {
+    return "area-" + std::to_string(area);
 }
 
 std::vector<unsigned> Bay::DriveNumbers() const {
+    const auto root = Dir::OpenRoot(root_);
+    const auto drives = root ? root->Sub("drives") : std::nullopt;
+    if (!drives) {
+        return {};
+    }
     std::vector<unsigned> numbers;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(root_ / "drives", ec)) {
-        const auto number = DriveNumber(entry.path().filename().native());
-        if (number && DriveStore(entry.path()).Exists()) {
+    for (const std::string& name : drives->Names()) {
+        const auto number = DriveNumber(name);
+        if (number && Store(*number).Exists()) {
             numbers.push_back(*number);
         }
     }
@@ -86,20 +80,15 @@ std::vector<unsigned> Bay::DriveNumbers() const {
 }
 
 unsigned Bay::NewDrive(std::uint64_t capacitySectors) const {
-    MakeOwnedFolder(root_ / "drives");
+    const Dir drives = Dir::MakeRoot(root_).MakeSub("drives");
     const std::vector<unsigned> taken = DriveNumbers();
     // mkdir is atomic: of two processes creating drives at once, each gets its own number.
     for (unsigned number = taken.empty() ? 1 : taken.back() + 1;; ++number) {
-        const fs::path folder = DriveFolder(number);
-        if (MakeOwnedDirectory(folder) != 0) {
-            if (errno == EEXIST) {
-                continue;
-            }
-            throw fs::filesystem_error("cannot create a drive", folder,
-                                       std::error_code(errno, std::generic_category()));
+        if (!drives.MakeSubExclusive(std::to_string(number))) {
+            continue;
         }
-        DriveStore(folder).Create(NewDriveState(capacitySectors));
-        MakeOwnedFolder(AreaFolder(folder, 0));
+        Store(number).Create(NewDriveState(capacitySectors));
+        Store(number).OpenFolder().MakeSub(AreaName(0));
         return number;
     }
 }
@@ -150,35 +139,32 @@ std::vector<Volume> Bay::Volumes(const std::vector<DriveView>& views) const {
 }
 
 void Bay::MakeAreaFolders(unsigned number, const DriveState& state) const {
-    for (const fs::path& area : AreaFoldersInUse(DriveFolder(number), state)) {
-        MakeOwnedFolder(area);
+    const Dir folder = Store(number).OpenFolder();
+    for (const std::string& area : AreaFoldersInUse(state)) {
+        folder.MakeSub(area);
     }
 }
 
 void Bay::ResetAreaFolders(unsigned number, const DriveState& state) const {
-    const fs::path folder = DriveFolder(number);
-    const std::vector<fs::path> inUse = AreaFoldersInUse(folder, state);
-    MakeAreaFolders(number, state);
-    std::vector<fs::path> others;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (entry.path().filename().native().starts_with("area-") &&
-            std::find(inUse.begin(), inUse.end(), entry.path()) == inUse.end()) {
-            others.push_back(entry.path());
+    const Dir folder = Store(number).OpenFolder();
+    const std::vector<std::string> inUse = AreaFoldersInUse(state);
+    std::vector<Dir> areas;
+    for (const std::string& area : inUse) {
+        areas.push_back(folder.MakeSub(area));
+    }
+    for (const std::string& name : folder.Names()) {
+        if (name.starts_with("area-") &&
+            std::find(inUse.begin(), inUse.end(), name) == inUse.end()) {
+            folder.Remove(name);
         }
     }
-    for (const fs::path& area : others) {
-        fs::remove_all(area, ec);
-    }
-    for (const fs::path& area : inUse) {
-        RemoveEntries(area, "");
+    for (const Dir& area : areas) {
+        area.Empty();
     }
 }
 
 void Bay::EmptyAreaFolder(unsigned number, std::size_t area) const {
-    const fs::path folder = AreaFolder(DriveFolder(number), area);
-    MakeOwnedFolder(folder);
-    RemoveEntries(folder, "");
+    Store(number).OpenFolder().MakeSub(AreaName(area)).Empty();
 }
 
 std::uint32_t LetterMask(const std::vector<Volume>& volumes, unsigned drive) {

@@ -40,11 +40,13 @@ class Bay {
 
     const std::filesystem::path& root() const { return root_; }
     std::filesystem::path DriveFolder(unsigned number) const;
-    DriveStore Store(unsigned number) const { return DriveStore(DriveFolder(number)); }
+    DriveStore Store(unsigned number) const { return DriveStore(root_, number); }
     static std::filesystem::path AreaFolder(const std::filesystem::path& driveFolder,
                                             std::size_t area);
+    // The name of an area's folder in its drive's folder.
+    static std::string AreaName(std::size_t area);
 
-    // Numbers of the drives that have a state file, ascending.
+    // Numbers of the drives that have a state file, or are damaged, ascending.
     std::vector<unsigned> DriveNumbers() const;
     // A new, never set up drive, attached; returns its number.
     unsigned NewDrive(std::uint64_t capacitySectors) const;

@@ -9,6 +9,14 @@ std::int64_t WallMillis() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+std::optional<std::int64_t> DriveClock(std::int64_t wallS, std::int64_t skewS) {
+    std::int64_t clock = 0;
+    if (__builtin_add_overflow(wallS, skewS, &clock) || clock < kClockMinS || clock > kClockMaxS) {
+        return std::nullopt;
+    }
+    return clock;
+}
+
 namespace bay_clock {
 
 ClockFields UtcCalendar(std::int64_t seconds) {

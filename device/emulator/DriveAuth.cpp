@@ -72,7 +72,8 @@ Result Drive::SetAuthInfoL1(const std::uint8_t* digest, std::uint32_t trials) {
     if (Result r = RequireOpen(); !r.ok()) {
         return r;
     }
-    if (!HasSecureArea() || HasPasswords()) {
+    // The key comes first: the password wraps it.
+    if (!HasSecureArea() || HasPasswords() || !HasKey()) {
         return Result::Failed(kSenseSequence);
     }
     if (trials > 0xFF) {
@@ -95,22 +96,12 @@ Result Drive::SetAuthInfoL2(const std::uint8_t* firstDigest, const std::uint8_t*
     if (Result r = RequireOpen(); !r.ok()) {
         return r;
     }
-    if (!HasSecureArea() || s_.firstPassword) {
+    // L1 has set the final password a moment ago; this names it again.
+    if (!HasSecureArea() || !s_.finalPassword || s_.firstPassword) {
         return Result::Failed(kSenseSequence);
     }
-    if (s_.finalPassword) {
-        // The final password was set a moment ago; both calls must name the same one.
-        if (!CheckVerifier(*s_.finalPassword, secondDigest)) {
-            return Result::Failed(kSenseInvalidParameter);
-        }
-    } else {
-        KeyEncryptionKey kek;
-        s_.finalPassword = MakeVerifier(secondDigest, kek);
-        if (s_.key.plain) {
-            s_.key.wrapped = WrapKey(*s_.key.plain, kek);
-            s_.key.plain.reset();
-        }
-        s_.failures = 0;
+    if (!CheckVerifier(*s_.finalPassword, secondDigest)) {
+        return Result::Failed(kSenseInvalidParameter);
     }
     KeyEncryptionKey unused;
     s_.firstPassword = MakeVerifier(firstDigest, unused);
@@ -196,6 +187,11 @@ Result Drive::SetEncryptionInfo(const std::uint8_t* key) {
     }
     s_.key.plain = value;
     s_.key.wrapped.reset();
+    // The drive is open for the rest of its setup; its erase period runs from the next
+    // logout or detach, passwords or not.
+    s_.expired = false;
+    s_.unlocked = true;
+    s_.lastAccessMs = DriveMillis();
     return Result::Ok();
 }
 

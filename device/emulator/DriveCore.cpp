@@ -29,7 +29,9 @@ bool Drive::Settle() {
             changed = true;
         }
     }
-    if (!s_.unlocked && HasPasswords() && HasKey() && s_.erasePeriod > 0) {
+    // Any key is cleared at the period, also one set by a setup that never got as far
+    // as the passwords.
+    if (!s_.unlocked && HasKey() && s_.erasePeriod > 0) {
         const std::int64_t eraseAt = s_.lockedAtMs + std::int64_t{s_.erasePeriod} * 1000;
         if (now >= eraseAt) {
             DestroyKey();
@@ -73,11 +75,14 @@ std::uint8_t Drive::StateByte() const {
 }
 
 std::uint32_t Drive::ElapsedSeconds() const {
-    if (!HasPasswords() || s_.unlocked) {
+    if (s_.unlocked) {
         return 0;
     }
     if (s_.expired) {
         return s_.erasePeriod;
+    }
+    if (!HasPasswords() && !HasKey()) {
+        return 0;
     }
     const std::int64_t seconds = (DriveMillis() - s_.lockedAtMs) / 1000;
     return static_cast<std::uint32_t>(
@@ -85,7 +90,7 @@ std::uint32_t Drive::ElapsedSeconds() const {
 }
 
 void Drive::Lock(std::int64_t atMs) {
-    if (s_.unlocked && HasPasswords()) {
+    if (s_.unlocked && (HasPasswords() || HasKey())) {
         s_.lockedAtMs = atMs;
     }
     s_.unlocked = false;
@@ -102,6 +107,10 @@ void Drive::DestroyKey() {
 }
 
 void Drive::Touch() {
+    // A drive without passwords opens on any command; only its erase count stops.
+    if (!HasPasswords() && HasKey()) {
+        s_.unlocked = true;
+    }
     if (s_.unlocked) {
         s_.lastAccessMs = DriveMillis();
     }
@@ -190,7 +199,9 @@ void Drive::FillTimeStatus(TimeStatus& status) const {
         flags |= TimeStatus::kExpiredFlag;
     }
     status.SetFlags(flags);
-    const bay_clock::ClockFields t = bay_clock::UtcCalendar(wallMs_ / 1000 + s_.clockSkewS);
+    // A clock that ran past its last year stands there.
+    const bay_clock::ClockFields t =
+        bay_clock::UtcCalendar(std::clamp(wallMs_ / 1000 + s_.clockSkewS, kClockMinS, kClockMaxS));
     status.SetClock(static_cast<std::uint16_t>(std::clamp(t.year, 0, 0xFFFF)),
                     static_cast<std::uint8_t>(t.month), static_cast<std::uint8_t>(t.day),
                     static_cast<std::uint8_t>(t.hour), static_cast<std::uint8_t>(t.minute),
@@ -203,7 +214,7 @@ void Drive::FillTimeStatus(TimeStatus& status) const {
 Result Drive::SetCurrentTime(const ClockRecord& clock) {
     const auto seconds = bay_clock::UtcSeconds(
         {clock.Year(), clock.Month(), clock.Day(), clock.Hour(), clock.Minute(), clock.Second()});
-    if (!seconds) {
+    if (!seconds || *seconds < kClockMinS || *seconds > kClockMaxS) {
         return Result::Failed(kSenseInvalidParameter);
     }
     s_.clockSkewS = *seconds - wallMs_ / 1000;

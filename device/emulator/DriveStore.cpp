@@ -12,7 +12,6 @@
 #include <mutex>
 #include <string>
 
-#include "device/emulator/Ownership.h"
 #include "device/emulator/StateError.h"
 #include "system/UniqueFd.h"
 
@@ -30,7 +29,7 @@ constexpr const char* kLockName = "lock";
 // The lock lives in a file of its own, since renaming replaces the state file.
 class FolderLock {
   public:
-    FolderLock(const std::filesystem::path& folder, int operation) : fd_(Open(folder)) {
+    FolderLock(const Dir& folder, int operation) : fd_(Open(folder)) {
         while (::flock(fd_.get(), operation) != 0) {
             if (errno != EINTR) {
                 Fail(kErrorGeneralFailure, "cannot lock the drive");
@@ -39,20 +38,12 @@ class FolderLock {
     }
 
   private:
-    static int Open(const std::filesystem::path& folder) {
-        const std::string path = folder / kLockName;
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            KeepOwner(fd, folder);
-            return fd;
+    static UniqueFd Open(const Dir& folder) {
+        UniqueFd fd = folder.OpenFile(kLockName, O_RDWR | O_CREAT);
+        if (!fd && errno == EEXIST) {
+            fd = folder.OpenFile(kLockName, O_RDWR);
         }
-        if (errno == EEXIST) {
-            fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-        }
-        if (fd < 0) {
-            if (errno == ENOENT) {
-                throw StateError(kErrorDeviceNotConnected, "no such drive");
-            }
+        if (!fd) {
             Fail(kErrorGeneralFailure, "cannot open the drive's lock");
         }
         return fd;
@@ -128,11 +119,10 @@ std::string ReadAll(int fd) {
     }
 }
 
-// Caller holds the folder lock.
-DriveState Load(const std::filesystem::path& folder) {
-    const std::string path = folder / kStateName;
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
+// Caller holds the folder lock; path names the file for the cache.
+DriveState Load(const Dir& folder, const std::string& path) {
+    const UniqueFd fd = folder.OpenFile(kStateName, O_RDONLY);
+    if (!fd) {
         if (errno == ENOENT) {
             throw StateError(kErrorFileCorrupt, "state file is missing");
         }
@@ -166,18 +156,23 @@ void WriteAll(int fd, const std::string& text) {
 }
 
 // Caller holds the folder lock exclusively, so the temporary name is its alone.
-void Store(const std::filesystem::path& folder, const DriveState& state) {
+void Store(const Dir& folder, const std::string& path, const DriveState& state) {
     const std::string text = SerializeDriveState(state);
-    const std::string temp = folder / kTempName;
-    const std::string path = folder / kStateName;
+    // What a killed writer left behind goes; anything else there is not ours to replace.
+    if (const auto left = folder.Stat(kTempName)) {
+        if (!S_ISREG(left->st_mode) || !folder.Trusts(*left)) {
+            Damaged(std::string(kTempName) + " is not a file of the bay's owner");
+        }
+        folder.Remove(kTempName);
+    }
     {
-        UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-        if (fd.get() < 0) {
+        UniqueFd fd = folder.OpenFile(kTempName, O_WRONLY | O_CREAT);
+        if (!fd) {
             Fail(kErrorGeneralFailure, "cannot create the drive's state");
         }
         // The new file takes the place of the old one, owner included.
-        KeepOwner(fd.get(),
-                  ::access(path.c_str(), F_OK) == 0 ? std::filesystem::path(path) : folder);
+        const auto old = folder.Stat(kStateName);
+        Dir::KeepOwner(fd.get(), old && S_ISREG(old->st_mode) ? *old : folder.Self());
         WriteAll(fd.get(), text);
         if (::fsync(fd.get()) != 0) {
             Fail(kErrorGeneralFailure, "cannot flush the drive's state");
@@ -186,41 +181,84 @@ void Store(const std::filesystem::path& folder, const DriveState& state) {
             Fail(kErrorGeneralFailure, "cannot close the drive's state");
         }
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        Fail(kErrorGeneralFailure, "cannot replace the drive's state");
+    folder.Rename(kTempName, kStateName);
+    folder.Sync();
+    if (const auto st = folder.Stat(kStateName)) {
+        Cache().Store(path, IdOf(*st), state);
     }
-    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) {
-        ::fsync(dir.get());
-    }
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        Cache().Store(path, IdOf(st), state);
-    }
+}
+
+bool IsAreaName(const std::string& name) {
+    return name.starts_with("area-");
 }
 
 }  // namespace
 
-DriveStore::DriveStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
+DriveStore::DriveStore(std::filesystem::path bayRoot, unsigned number)
+    : root_(std::move(bayRoot)), number_(number) {}
+
+Dir DriveStore::OpenFolder() const {
+    const auto root = Dir::OpenRoot(root_);
+    const auto drives = root ? root->Sub("drives") : std::nullopt;
+    auto folder = drives ? drives->Sub(std::to_string(number_)) : std::nullopt;
+    if (!folder) {
+        throw StateError(kErrorDeviceNotConnected, "no such drive");
+    }
+    for (const std::string& name : folder->Names()) {
+        const auto st = folder->Stat(name);
+        if (!st) {
+            continue;
+        }
+        if (S_ISLNK(st->st_mode)) {
+            Damaged(name + " is a link");
+        }
+        const bool file = name == kStateName || name == kLockName;
+        if ((file || IsAreaName(name)) &&
+            (!folder->Trusts(*st) || !(file ? S_ISREG(st->st_mode) : S_ISDIR(st->st_mode)))) {
+            Damaged(name + " is not a " + (file ? "file" : "folder") + " of the bay's owner");
+        }
+    }
+    return std::move(*folder);
+}
 
 bool DriveStore::Exists() const {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(folder_ / kStateName, ec);
+    try {
+        const auto root = Dir::OpenRoot(root_);
+        const auto drives = root ? root->Sub("drives") : std::nullopt;
+        const std::string name = std::to_string(number_);
+        const auto entry = drives ? drives->Stat(name) : std::nullopt;
+        if (!entry) {
+            return false;
+        }
+        if (!S_ISDIR(entry->st_mode)) {
+            return true;
+        }
+        const auto folder = drives->Sub(name);
+        return folder && folder->Stat(kStateName).has_value();
+    } catch (const StateError&) {
+        return true;
+    }
+}
+
+std::string DriveStore::StatePath() const {
+    return (root_ / "drives" / std::to_string(number_) / kStateName).string();
 }
 
 DriveState DriveStore::Read() const {
-    FolderLock lock(folder_, LOCK_SH);
-    return Load(folder_);
+    const Dir folder = OpenFolder();
+    FolderLock lock(folder, LOCK_SH);
+    return Load(folder, StatePath());
 }
 
 void DriveStore::Update(const std::function<void(DriveState&)>& change,
                         const std::function<void(const DriveState&)>& afterWrite) const {
-    FolderLock lock(folder_, LOCK_EX);
-    const DriveState before = Load(folder_);
+    const Dir folder = OpenFolder();
+    FolderLock lock(folder, LOCK_EX);
+    const DriveState before = Load(folder, StatePath());
     DriveState after = before;
     change(after);
     if (!(after == before)) {
-        Store(folder_, after);
+        Store(folder, StatePath(), after);
     }
     if (afterWrite) {
         afterWrite(after);
@@ -228,8 +266,9 @@ void DriveStore::Update(const std::function<void(DriveState&)>& change,
 }
 
 void DriveStore::Create(const DriveState& state) const {
-    FolderLock lock(folder_, LOCK_EX);
-    Store(folder_, state);
+    const Dir folder = OpenFolder();
+    FolderLock lock(folder, LOCK_EX);
+    Store(folder, StatePath(), state);
 }
 
 }  // namespace tavik

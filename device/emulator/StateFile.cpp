@@ -5,6 +5,7 @@
 #include <tuple>
 #include <type_traits>
 
+#include "device/emulator/Clock.h"
 #include "device/emulator/DriveState.h"
 #include "device/emulator/StateError.h"
 
@@ -156,11 +157,14 @@ json Optional(const auto& value, auto toJson) {
     return value ? toJson(*value) : json(nullptr);
 }
 
-// A plain value of a record, written and read under its name.
+// A plain value of a record, written and read under its name. A time keeps to what the
+// drive can hold; anything else would overflow its counts.
 template <class Record, class T>
 struct Named {
     const char* name;
     T Record::*member;
+    std::int64_t low = std::numeric_limits<std::int64_t>::min();
+    std::int64_t high = std::numeric_limits<std::int64_t>::max();
 };
 
 // The plain values, one list for the writer and the reader.
@@ -176,7 +180,7 @@ constexpr std::tuple kStateFields{
     Named<DriveState, std::uint64_t>{"capacity", &DriveState::capacity},
     Named<DriveState, bool>{"attached", &DriveState::attached},
     Named<DriveState, std::uint64_t>{"generation", &DriveState::generation},
-    Named<DriveState, std::int64_t>{"return_at_ms", &DriveState::returnAtMs},
+    Named<DriveState, std::int64_t>{"return_at_ms", &DriveState::returnAtMs, 0, kMaxDriveMs},
     Named<DriveState, std::uint8_t>{"hint", &DriveState::hint},
     Named<DriveState, std::uint32_t>{"trials", &DriveState::trials},
     Named<DriveState, std::uint32_t>{"failures", &DriveState::failures},
@@ -186,11 +190,12 @@ constexpr std::tuple kStateFields{
     Named<DriveState, bool>{"expired", &DriveState::expired},
     Named<DriveState, std::uint32_t>{"erase_period", &DriveState::erasePeriod},
     Named<DriveState, std::uint32_t>{"idle_lock", &DriveState::idleLock},
-    Named<DriveState, std::int64_t>{"locked_at_ms", &DriveState::lockedAtMs},
-    Named<DriveState, std::int64_t>{"last_access_ms", &DriveState::lastAccessMs},
-    Named<DriveState, std::int64_t>{"aged_ms", &DriveState::agedMs},
+    Named<DriveState, std::int64_t>{"locked_at_ms", &DriveState::lockedAtMs, 0, kMaxDriveMs},
+    Named<DriveState, std::int64_t>{"last_access_ms", &DriveState::lastAccessMs, 0, kMaxDriveMs},
+    Named<DriveState, std::int64_t>{"aged_ms", &DriveState::agedMs, 0, kMaxAgedMs},
     Named<DriveState, bool>{"clock_inaccurate", &DriveState::clockInaccurate},
-    Named<DriveState, std::int64_t>{"clock_skew_s", &DriveState::clockSkewS},
+    Named<DriveState, std::int64_t>{"clock_skew_s", &DriveState::clockSkewS, -kMaxClockSkewS,
+                                    kMaxClockSkewS},
 };
 
 template <class Record, class... Fields>
@@ -198,12 +203,22 @@ void WriteFields(json& j, const Record& record, const std::tuple<Fields...>& fie
     std::apply([&](const auto&... f) { ((j[f.name] = record.*(f.member)), ...); }, fields);
 }
 
+template <class T, class Field>
+T Bounded(T value, const Field& field) {
+    if constexpr (std::is_same_v<T, std::int64_t>) {
+        if (value < field.low || value > field.high) {
+            Corrupt(std::string(field.name) + " is out of range");
+        }
+    }
+    return value;
+}
+
 template <class Record, class... Fields>
 void ReadFields(const json& j, Record& record, const std::tuple<Fields...>& fields) {
     std::apply(
         [&](const auto&... f) {
             ((record.*(f.member) =
-                  Scalar<std::remove_cvref_t<decltype(record.*(f.member))>>(j, f.name)),
+                  Bounded(Scalar<std::remove_cvref_t<decltype(record.*(f.member))>>(j, f.name), f)),
              ...);
         },
         fields);

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "device/emulator/Clock.h"
-#include "device/emulator/Ownership.h"
+#include "device/emulator/Dir.h"
+#include "device/emulator/StateError.h"
 #include "system/VolumeTable.h"
 
 namespace tavik {
@@ -20,49 +23,26 @@ namespace fs = std::filesystem;
 constexpr const char* kLockName = "volumes.lock";
 constexpr const char* kTempName = "volumes.tmp";
 
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-  private:
-    int fd_;
-};
-
 // Writers of the table take turns, so that a table computed earlier never replaces one
-// computed later. -1 when the bay cannot hold the lock; the table is then left alone.
-int LockTable(const fs::path& root) {
-    const fs::path path = root / kLockName;
-    Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (fd.get() < 0) {
-        return -1;
+// computed later. Invalid when the bay cannot hold the lock; the table is then left alone.
+UniqueFd LockTable(const Dir& root) {
+    UniqueFd fd = root.OpenFile(kLockName, O_RDWR | O_CREAT);
+    if (!fd && errno == EEXIST) {
+        fd = root.OpenFile(kLockName, O_RDWR);
     }
-    KeepOwner(fd.get(), root);
-    while (::flock(fd.get(), LOCK_EX) != 0) {
+    while (fd && ::flock(fd.get(), LOCK_EX) != 0) {
         if (errno != EINTR) {
-            return -1;
+            return UniqueFd();
         }
     }
-    return fd.release();
+    return fd;
 }
 
-std::string ReadText(const fs::path& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+std::string ReadText(const Dir& root) {
+    const UniqueFd fd = root.OpenFile(std::string(kVolumeTableFile), O_RDONLY);
     std::string text;
     char buffer[4096];
-    for (ssize_t n = 0; fd.get() >= 0 && (n = ::read(fd.get(), buffer, sizeof buffer)) != 0;) {
+    for (ssize_t n = 0; fd && (n = ::read(fd.get(), buffer, sizeof buffer)) != 0;) {
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -91,24 +71,18 @@ bool WriteAll(int fd, const std::string& text) {
 
 // Whole to a temporary file, flushed, renamed over the old table: a reader sees the old
 // table or the new one. Caller holds the table's lock, so the temporary name is its own.
-void WriteTable(const fs::path& root, const std::string& text) {
-    const fs::path temp = root / kTempName;
-    const fs::path path = root / kVolumeTableFile;
-    {
-        ::unlink(temp.c_str());
-        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (fd.get() < 0) {
-            return;
-        }
-        KeepOwner(fd.get(), root);
-        if (!WriteAll(fd.get(), text) || ::fsync(fd.get()) != 0 || ::close(fd.release()) != 0) {
-            ::unlink(temp.c_str());
-            return;
-        }
+void WriteTable(const Dir& root, const std::string& text) {
+    root.Remove(kTempName);
+    UniqueFd fd = root.OpenFile(kTempName, O_WRONLY | O_CREAT);
+    if (!fd) {
+        return;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    if (!WriteAll(fd.get(), text) || ::fsync(fd.get()) != 0 || fd.close() != 0) {
+        root.Remove(kTempName);
+        return;
     }
+    root.Rename(kTempName, std::string(kVolumeTableFile));
+    root.Sync();
 }
 
 std::vector<VolumeEntry> Entries(const fs::path& root, const std::vector<Volume>& volumes) {
@@ -119,6 +93,24 @@ std::vector<VolumeEntry> Entries(const fs::path& root, const std::vector<Volume>
             {v.letter, v.fixed ? 3u : 2u, v.folder.lexically_relative(root).generic_string()});
     }
     return entries;
+}
+
+// The bay's own folder and the table's lock; nothing when either cannot be had (a bay
+// that is not there must not be made by asking, a damaged one is left as it is).
+std::optional<std::pair<Dir, UniqueFd>> OpenTable(const fs::path& root) {
+    try {
+        std::optional<Dir> folder = Dir::OpenRoot(root);
+        if (!folder) {
+            return std::nullopt;
+        }
+        UniqueFd lock = LockTable(*folder);
+        if (!lock) {
+            return std::nullopt;
+        }
+        return std::pair{std::move(*folder), std::move(lock)};
+    } catch (const StateError&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -133,19 +125,18 @@ std::vector<DriveVolume> ShownVolumes(const DriveState& state) {
 
 std::vector<Volume> PublishVolumes(const Bay& bay) {
     const fs::path& root = bay.root();
-    std::error_code ec;
-    // A bay that is not there has no volumes, and asking must not make one.
-    if (!fs::is_directory(root, ec)) {
-        return bay.Volumes(bay.Snapshot(WallMillis()));
-    }
-    const Fd lock(LockTable(root));
+    const auto table = OpenTable(root);
     std::vector<Volume> volumes = bay.Volumes(bay.Snapshot(WallMillis()));
-    if (lock.get() < 0) {
+    if (!table) {
         return volumes;
     }
-    const std::string text = FormatVolumeTable(Entries(root, volumes));
-    if (ReadText(root / kVolumeTableFile) != text) {
-        WriteTable(root, text);
+    try {
+        const std::string text = FormatVolumeTable(Entries(root, volumes));
+        if (ReadText(table->first) != text) {
+            WriteTable(table->first, text);
+        }
+    } catch (const StateError&) {
+        // The drive's own answer stands; a table that cannot be written keeps the old one.
     }
     return volumes;
 }

@@ -199,6 +199,49 @@ TEST_F(AuthenticationTest, KeyAndPasswordsNeedASecureAreaAndComeInOrder) {
     EXPECT_EQ(ErrorOf(h), kSequence) << "no secure area to protect";
 }
 
+TEST_F(AuthenticationTest, PasswordsOutOfOrderAreRefusedAndLeaveNoPassword) {
+    const Digest a = DigestOf("a"), b = DigestOf("b");
+    struct Case {
+        const char* name;
+        bool key;
+        std::uint32_t (*call)(DeviceHandle, const Digest&, const Digest&);
+    };
+    const Case cases[] = {
+        {"L1 before the key", false,
+         [](DeviceHandle h, const Digest& d, const Digest&) {
+             return TAVIK_SetAuthInfo_L1(h, d.data(), 1, 0, 0, 0, 0, 0);
+         }},
+        {"L2 before the key", false,
+         [](DeviceHandle h, const Digest& d1, const Digest& d2) {
+             return TAVIK_SetAuthInfo_L2(h, d1.data(), d2.data(), 1, 0, 0, 0, 0, 0);
+         }},
+        {"L2 before L1", true,
+         [](DeviceHandle h, const Digest& d1, const Digest& d2) {
+             return TAVIK_SetAuthInfo_L2(h, d1.data(), d2.data(), 1, 0, 0, 0, 0, 0);
+         }},
+    };
+    unsigned n = 0;
+    for (const Case& c : cases) {
+        n = NewDrive();
+        const DeviceHandle h = Open(n - 1);
+        ASSERT_EQ(SendAreas(h, {100}, 0), 1u) << c.name;
+        if (c.key) {
+            ASSERT_EQ(TAVIK_SetEncryptionInfo(h, nullptr, 1, 0), 1u) << c.name;
+        }
+        EXPECT_EQ(c.call(h, a, b), 0u) << c.name;
+        EXPECT_EQ(ErrorOf(h), kSequence) << c.name;
+        EXPECT_FALSE(StateOf(n).finalPassword) << c.name;
+        EXPECT_FALSE(StateOf(n).firstPassword) << c.name;
+        EXPECT_EQ(StateOfHandle(h), kDeviceStateUnlocked) << c.name;
+        // The order the drive wants still works from there.
+        ASSERT_EQ(TAVIK_SetEncryptionInfo(h, nullptr, 1, 0), 1u) << c.name;
+        EXPECT_EQ(TAVIK_SetAuthInfo_L1(h, b.data(), 1, 0, 3, 0, 0, 0), 1u) << c.name;
+        EXPECT_EQ(TAVIK_SetAuthInfo_L2(h, a.data(), b.data(), 1, 0, 0, 0, 0, 0), 1u) << c.name;
+        EXPECT_EQ(TAVIK_SetAuthInfo_L2(h, a.data(), b.data(), 1, 0, 0, 0, 0, 0), 0u) << c.name;
+        EXPECT_EQ(ErrorOf(h), kSequence) << c.name << ": the 1st password is set once";
+    }
+}
+
 TEST_F(AuthenticationTest, TheSecondDigestMustBeTheOneJustSet) {
     NewDrive();
     const DeviceHandle h = Open();

@@ -49,7 +49,7 @@ TEST(StateFile, EveryValueSurvivesTheFile) {
     s.capacity = 123456789;
     s.attached = false;
     s.generation = 7;
-    s.returnAtMs = -3;
+    s.returnAtMs = 3;
     s.areas = {{.type = kAreaTypeSecure,
                 .flags = 0xC1,
                 .start = 2048,
@@ -80,6 +80,12 @@ TEST_F(StoreTest, ACorruptOrTruncatedStateFileFailsCallsAndIsLeftAlone) {
     const DeviceHandle h = Open();
     FirstSetup(h, "pw");
     const std::string whole = Slurp(StateFile(n));
+    // The file with one number field set to value.
+    const auto with = [&](const std::string& field, const std::string& value) {
+        std::string s = whole;
+        const auto at = s.find("\"" + field + "\": ") + field.size() + 4;
+        return s.replace(at, s.find_first_of(",\n", at) - at, value);
+    };
     const std::vector<std::pair<const char*, std::string>> damages = {
         {"truncated", whole.substr(0, whole.size() / 2)},
         {"empty", ""},
@@ -92,6 +98,15 @@ TEST_F(StoreTest, ACorruptOrTruncatedStateFileFailsCallsAndIsLeftAlone) {
              s[at] = 'z';
              return s;
          }()},
+        // Times the drive cannot hold: its counts would overflow.
+        {"skew ahead", with("clock_skew_s", "9223372036854775807")},
+        {"skew behind", with("clock_skew_s", "-9223372036854775808")},
+        {"skew beyond the clock's years", with("clock_skew_s", "315537897600")},
+        {"aged back", with("aged_ms", "-1")},
+        {"aged forever", with("aged_ms", "9223372036854775807")},
+        {"locked at the end of time", with("locked_at_ms", "9223372036854775807")},
+        {"accessed before 1970", with("last_access_ms", "-1000")},
+        {"returns never", with("return_at_ms", "9223372036854775807")},
     };
     for (const auto& [name, text] : damages) {
         std::ofstream(StateFile(n), std::ios::trunc) << text;

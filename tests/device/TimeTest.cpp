@@ -44,7 +44,9 @@ TEST_F(TimeTest, ClockRecordsThatNameNoInstantAreRefused) {
     for (const Case& c :
          {Case{2013, 13, 1, 0, 0, 0}, Case{2013, 0, 1, 0, 0, 0}, Case{2013, 4, 31, 0, 0, 0},
           Case{2013, 2, 29, 0, 0, 0}, Case{2013, 1, 1, 24, 0, 0}, Case{2013, 1, 1, 0, 60, 0},
-          Case{2013, 1, 1, 0, 0, 60}}) {
+          Case{2013, 1, 1, 0, 0, 60},
+          // Years the drive's clock does not keep.
+          Case{0, 1, 1, 0, 0, 0}, Case{10000, 1, 1, 0, 0, 0}, Case{65535, 12, 31, 23, 59, 59}}) {
         ClockRecord r;
         r.Set(c.year, c.month, c.day, c.hour, c.minute, c.second);
         EXPECT_EQ(TAVIK_SetCurrentTime(h, r.data(), 7), 0u);
@@ -112,6 +114,42 @@ TEST_F(TimeTest, EraseKeyRoadLosesTheDriveOneSecondAfterLogout) {
     const DeviceHandle back = TAVIK_GetDeviceHandle(0);
     EXPECT_EQ(StateOfHandle(back), kDeviceStateLost);
     EXPECT_TRUE(Times(back).Expired());
+}
+
+// A setup that stopped after the key (the password call failed) leaves a key and no
+// password: its erase period still clears it, and Erase Encryption key still works.
+TEST_F(TimeTest, TheErasePeriodClearsAKeyThatHasNoPassword) {
+    const unsigned n = NewDrive();
+    const DeviceHandle h = Open();
+    ASSERT_EQ(SendAreas(h, {100}, 0), 1u);
+    ASSERT_EQ(TAVIK_SetEncryptionInfo(h, nullptr, 1, 0), 1u);
+    ASSERT_EQ(TAVIK_SetErasePeriod(h, 100), 1u);
+    Age(n, 500);
+    EXPECT_EQ(Times(h).Elapsed(), 0u) << "in use: no count";
+    ASSERT_EQ(TAVIK_Logout(h), 1u);
+    EXPECT_EQ(StateOfHandle(h), kDeviceStateUnlocked) << "no password to lock with";
+    Age(n, 60);
+    EXPECT_EQ(Times(h).Elapsed(), 60u);
+    // A command opens it again and stops the count.
+    ASSERT_EQ(TAVIK_SetIdleLockPeriod(h, 0), 1u);
+    Age(n, 60);
+    EXPECT_EQ(Times(h).Elapsed(), 0u);
+    EXPECT_EQ(StateOf(n).key.mode, KeyMode::kAuto);
+
+    // Erase Encryption key.
+    ASSERT_EQ(TAVIK_SetErasePeriod(h, 1), 1u);
+    ASSERT_EQ(TAVIK_Logout(h), 1u);
+    Age(n, 1);
+    const TimeStatus t = Times(h);
+    EXPECT_TRUE(t.Expired());
+    EXPECT_EQ(StateOf(n).key.mode, KeyMode::kNone);
+    EXPECT_EQ(StateOfHandle(h), kDeviceStateUnlocked) << "nothing to lose without passwords";
+    EXPECT_FALSE(Status(h).AutoKey());
+    // Clear All then finds no key in its way, and a new key starts afresh.
+    ASSERT_EQ(TAVIK_SetEncryptionInfo(h, nullptr, 1, 0), 1u);
+    EXPECT_FALSE(Times(h).Expired());
+    ASSERT_EQ(TAVIK_ClearEncryptionInfo(h, 1, 0), 1u);
+    EXPECT_EQ(TAVIK_ResetAreaInfos(h, 1, 0), 1u) << ErrorOf(h);
 }
 
 TEST_F(TimeTest, IdleLockLocksAnUnlockedDriveLeftAlone) {

@@ -134,6 +134,15 @@ TEST_F(TavikBayTest, PlugUnplugAgeAndClock) {
     EXPECT_EQ(Run("clock 1 --inaccurate").status, 0);
     EXPECT_EQ(Show(1, "clock_inaccurate"), "yes");
     EXPECT_TRUE(Times(Open()).ClockInaccurate());
+
+    // The last year the drive's clock keeps, with an hour to spare.
+    const std::int64_t skew = kClockMaxS - WallMillis() / 1000 - 3600;
+    EXPECT_EQ(Run("clock 1 --skew " + std::to_string(skew)).status, 0);
+    EXPECT_EQ(Run("clock 1 --skew " + std::to_string(skew + 7200)).status, 1);
+    EXPECT_EQ(Show(1, "clock_skew"), std::to_string(skew));
+    const TimeStatus t = Times(Open());
+    EXPECT_FALSE(t.ClockInaccurate());
+    EXPECT_EQ(t.Year(), 9999u);
 }
 
 TEST_F(TavikBayTest, FailMakesTheNextCallsFail) {
@@ -174,6 +183,17 @@ TEST_F(TavikBayTest, BadRequestsGiveOneLineErrors) {
              Case{"fail 1 Logout --sense 5-74-40", 1,
                   "tavik-bay: sense must be KK-AA-QQ in hexadecimal: 5-74-40\n"},
              Case{"age 1 -5", 1, "tavik-bay: a drive cannot grow younger\n"},
+             Case{"age 1 9223372036854775807", 1,
+                  "tavik-bay: a drive cannot be aged more than 253402300799 seconds in all\n"},
+             Case{"clock 1 --skew 9223372036854775807", 1,
+                  "tavik-bay: the drive's clock keeps the years 1 to 9999; --skew "
+                  "9223372036854775807 leaves them\n"},
+             Case{"clock 1 --skew -9223372036854775808", 1,
+                  "tavik-bay: the drive's clock keeps the years 1 to 9999; --skew "
+                  "-9223372036854775808 leaves them\n"},
+             Case{"clock 1 --skew 253402300799", 1,
+                  "tavik-bay: the drive's clock keeps the years 1 to 9999; --skew "
+                  "253402300799 leaves them\n"},
              Case{"clock 1", 1, "tavik-bay: clock needs --skew SECONDS or --inaccurate\n"},
              Case{"new --capacity-mb 20", 1, "tavik-bay: capacity must be at least 21 MB\n"},
          }) {

@@ -188,10 +188,20 @@ void AgeDrive(const Bay& bay, unsigned number, std::int64_t seconds) {
     if (seconds < 0) {
         throw ToolError("a drive cannot grow younger");
     }
-    Change(bay, number, [seconds](Drive& drive) { drive.Age(seconds); });
+    Change(bay, number, [seconds](Drive& drive) {
+        if (seconds > (kMaxAgedMs - drive.State().agedMs) / 1000) {
+            throw ToolError("a drive cannot be aged more than " +
+                            std::to_string(kMaxAgedMs / 1000) + " seconds in all");
+        }
+        drive.Age(seconds);
+    });
 }
 
 void SetClock(const Bay& bay, unsigned number, std::optional<std::int64_t> skew) {
+    if (skew && !DriveClock(WallMillis() / 1000, *skew)) {
+        throw ToolError("the drive's clock keeps the years 1 to 9999; --skew " +
+                        std::to_string(*skew) + " leaves them");
+    }
     Change(bay, number, [skew](Drive& drive) {
         if (skew) {
             drive.SetClockSkew(*skew);
