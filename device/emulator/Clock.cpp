@@ -1,12 +1,17 @@
 #include "device/emulator/Clock.h"
 
 #include <chrono>
+#include <cstdlib>
 
 namespace tavik {
 
 std::int64_t WallMillis() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+bool CountersFollowWallClock() {
+    return std::getenv("TAVIK_STILL_COUNTERS") == nullptr;
 }
 
 namespace bay_clock {

@@ -8,6 +8,10 @@ namespace tavik {
 
 std::int64_t WallMillis();
 
+// False while TAVIK_STILL_COUNTERS is set: the drives' erase and idle counters then move
+// only when aged, so a test reads back exactly the seconds it aged a drive by.
+bool CountersFollowWallClock();
+
 // Apart from system/TimeConversion.h, whose calendar the programs link beside this one.
 namespace bay_clock {
 
