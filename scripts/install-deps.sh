@@ -6,6 +6,7 @@ packages=(
     build-essential cmake pkg-config clang-format clang libclang-rt-14-dev
     libssl-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
     libwxgtk3.2-dev libgtk-3-dev xvfb xauth locales fonts-liberation2 fonts-ipafont-gothic librsvg2-bin desktop-file-utils hyperfine time
+    dpkg-dev file
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "device/emulator/Clock.h"
 
 #include <chrono>
+#include <cstdlib>
 
 namespace tavik {
 
@@ -15,6 +16,10 @@ std::optional<std::int64_t> DriveClock(std::int64_t wallS, std::int64_t skewS) {
         return std::nullopt;
     }
     return clock;
+}
+
+bool CountersFollowWallClock() {
+    return std::getenv("TAVIK_STILL_COUNTERS") == nullptr;
 }
 
 namespace bay_clock {

@@ -8,6 +8,10 @@ namespace tavik {
 
 std::int64_t WallMillis();
 
+// False while TAVIK_STILL_COUNTERS is set: the drives' erase and idle counters then move
+// only when aged, so a test reads back exactly the seconds it aged a drive by.
+bool CountersFollowWallClock();
+
 // The drive's clock keeps the years 1 to 9999, in seconds since 1970 in UTC.
 constexpr std::int64_t kClockMinS = -62135596800;  // 0001-01-01 00:00:00
 constexpr std::int64_t kClockMaxS = 253402300799;  // 9999-12-31 23:59:59

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device/Records.h"
+#include "device/emulator/Clock.h"
 #include "device/emulator/DriveState.h"
 #include "device/emulator/Result.h"
 
@@ -84,7 +85,9 @@ class Drive {
     Result WriteHint(std::uint32_t address, std::uint32_t length, const std::uint8_t* in);
 
   private:
-    std::int64_t DriveMillis() const { return wallMs_ + s_.agedMs; }
+    std::int64_t DriveMillis() const {
+        return (CountersFollowWallClock() ? wallMs_ : 0) + s_.agedMs;
+    }
     // Settings need a drive that is open: never set up, unlocked, or without passwords.
     Result RequireOpen() const;
     Result RequireUnlockedWithPasswords() const;

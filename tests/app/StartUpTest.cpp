@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <regex>
 #include <string>
 
@@ -242,8 +243,10 @@ TEST_F(StartUp, ALostDriveWithAnInaccurateClockOffersToSetIt) {
         ASSERT_EQ(bay.Bay({"age", "1", "61"}).status, 0);
         ASSERT_EQ(bay.Bay({"clock", "1", "--skew", "-86400"}).status, 0);
         ASSERT_EQ(bay.Bay({"clock", "1", "--inaccurate"}).status, 0);
+        const std::time_t before = std::time(nullptr);
         const ProgramResult run =
             bay.Run(program_.App(), accept ? "answer ok\nanswer ok\n" : "answer cancel\n");
+        const std::time_t after = std::time(nullptr);
         const std::string first = run.out.substr(0, run.out.find('\n') + 1);
         EXPECT_TRUE(std::regex_match(first, question)) << first;
         EXPECT_EQ(run.out.substr(first.size()),
@@ -253,8 +256,11 @@ TEST_F(StartUp, ALostDriveWithAnInaccurateClockOffersToSetIt) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(bay.Show(1, "clock_inaccurate"), accept ? "no" : "yes");
         if (accept) {
-            // Set from the PC's UTC clock: the day's skew is gone.
-            EXPECT_LE(std::abs(std::stol(bay.Show(1, "clock_skew"))), 2);
+            // Set from the PC's UTC clock: the day's skew is gone, but for the seconds
+            // between the program reading the PC's clock and the drive taking it.
+            const long skew = std::stol(bay.Show(1, "clock_skew"));
+            EXPECT_LE(skew, 1);
+            EXPECT_GE(skew, -(after - before) - 1);
         }
         EXPECT_EQ(bay.Show(1, "state"), "5");
     }

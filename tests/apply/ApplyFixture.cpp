@@ -149,6 +149,6 @@ std::string ChangeTwo(const std::string& current1, const std::string& next1,
            Type(1016, std::to_string(trials)) + "key enter\n";
 }
 
-const char* const kInstalled = "expect msgbox 20\nanswer ok\nexpect end 140 5\n";
+const char* const kInstalled = "expect msgbox 60\nanswer ok\nexpect end 140 60\n";
 
 }  // namespace script

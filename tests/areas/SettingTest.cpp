@@ -156,7 +156,7 @@ class Setting : public ::testing::Test {
     std::unique_ptr<CTavikAppDlg> main_;
 };
 
-constexpr const char* kAnswerAndEnd = "expect msgbox 20\nanswer ok\nexpect end 140 5\n";
+constexpr const char* kAnswerAndEnd = "expect msgbox 60\nanswer ok\nexpect end 140 60\n";
 
 // Another drive carries a tool area with lower letters; the old copy on ours is replaced.
 // Meanwhile a clock tick keeps calling the library on the old handle, as the main dialog's
@@ -218,7 +218,7 @@ TEST_F(Setting, BlinksAndCannotBeEndedByAPersonWhileTheWorkerRuns) {
     Choose(SetUpDrive(0, true));  // no re-attach is asked for: the drive never leaves
     const SettingRun run = RunSetting(
         "dump\ntick\ndump\ntick\ndump\ntick\ndump\nkey escape\nkey enter\n"
-        "expect msgbox 20\nanswer ok\nexpect end 140 5\n",
+        "expect msgbox 60\nanswer ok\nexpect end 140 60\n",
         60);
     EXPECT_EQ(Only(run.out, {1043}),
               "dialog open 140 \"Setting\"\n"

@@ -51,9 +51,14 @@ class AuthDlg : public ::testing::Test {
   protected:
     void SetUp() override {
         ::setenv("LC_ALL", "en_US.UTF-8", 1);
+        // The time left shown is then exactly the period less what a test aged the drive.
+        ::setenv("TAVIK_STILL_COUNTERS", "1", 1);
         drive_ = bay_.NewDrive(512);
     }
-    void TearDown() override { ::unsetenv("LC_ALL"); }
+    void TearDown() override {
+        ::unsetenv("LC_ALL");
+        ::unsetenv("TAVIK_STILL_COUNTERS");
+    }
 
     // Sets the drive up, locks it and opens it as the start-up does.
     void Prepare(const DriveSetup& setup = {}) {

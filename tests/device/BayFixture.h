@@ -65,9 +65,14 @@ class BayTest : public ::testing::Test {
         ::setenv("TAVIK_RECONNECT_MS", "200", 1);
     }
     void TearDown() override {
+        ::unsetenv("TAVIK_STILL_COUNTERS");
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
+
+    // The drives' counters move only when aged, here and in the programs this test starts:
+    // a loaded machine's real seconds no longer creep into what a test reads back.
+    static void StillCounters() { ::setenv("TAVIK_STILL_COUNTERS", "1", 1); }
 
     Bay bay() const { return Bay(root_); }
     const std::filesystem::path& root() const { return root_; }

@@ -11,6 +11,10 @@ namespace {
 
 class TimeTest : public BayTest {
   protected:
+    void SetUp() override {
+        BayTest::SetUp();
+        StillCounters();
+    }
     void Age(unsigned n, std::int64_t seconds) {
         Change(n, [seconds](Drive& d) { d.Age(seconds); });
     }
@@ -31,7 +35,10 @@ TEST_F(TimeTest, ClockIsInaccurateUntilSetThenRunsInUtc) {
     const auto shown =
         bay_clock::UtcSeconds({t.Year(), t.Month(), t.Day(), t.Hour(), t.Minute(), t.Second()});
     ASSERT_TRUE(shown);
-    EXPECT_NEAR(static_cast<double>(*shown), static_cast<double>(now - 3600), 2.0);
+    // The drive's clock ran on for however long the calls took, and no more.
+    const std::int64_t later = WallMillis() / 1000;
+    EXPECT_GE(*shown, now - 3600);
+    EXPECT_LE(*shown, later - 3600);
 }
 
 TEST_F(TimeTest, ClockRecordsThatNameNoInstantAreRefused) {
@@ -103,6 +110,8 @@ TEST_F(TimeTest, UnlockingStopsTheCount) {
 }
 
 TEST_F(TimeTest, EraseKeyRoadLosesTheDriveOneSecondAfterLogout) {
+    // Real time runs out the period here; waiting longer than it cannot break the test.
+    ::unsetenv("TAVIK_STILL_COUNTERS");
     NewDrive();
     const DeviceHandle h = Open();
     FirstSetup(h, "pw");

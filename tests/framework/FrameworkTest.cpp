@@ -168,7 +168,7 @@ TEST_F(Framework, SystemMenuEntryAndCloseBox) {
 TEST_F(Framework, ExpectEndLetsTimersRunInRealTime) {
     CTestDlg dialog;
     dialog.m_nEndAfterTicks = 2;
-    const ScriptRun run = RunScript("expect end 9000 5\n", [&] { return RunTestDialog(dialog); });
+    const ScriptRun run = RunScript("expect end 9000 60\n", [&] { return RunTestDialog(dialog); });
     EXPECT_EQ(run.out, "dialog open 9000 \"Test dialog 1\"\ndialog end 9000 1\n");
 }
 

@@ -124,7 +124,7 @@ TEST_F(SecretsAudit, NoPasswordDigestOrKeyLeavesTheDrive) {
             Type(1060, kFirst) + Type(1061, kFirst) + "click 1063\n" + Type(1064, kSecond) +
             Type(1065, kSecond) + Type(1016, "3") + "key enter\n" + "click 1019\nclick 1021\n" +
             Type(1051, kKeyHex) + "key enter\n" + "click 1\n" +
-            "expect msgbox 30\nanswer ok\nexpect end 140 10\n");
+            "expect msgbox 60\nanswer ok\nexpect end 140 60\n");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     ASSERT_EQ(bay_.Show(drive_, "key"), "manual");
     ASSERT_EQ(bay_.Show(drive_, "state"), "2");

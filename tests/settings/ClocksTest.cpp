@@ -37,28 +37,45 @@ std::time_t Utc(int year, int month, int day) {
     return ::timegm(&fields);
 }
 
+// The texts a clock shows at some second of [from, to].
+std::set<std::string> ShownBetween(std::time_t from, std::time_t to) {
+    std::set<std::string> possible;
+    for (std::time_t t = from; t <= to; ++t) {
+        possible.insert(Japan(t));
+    }
+    return possible;
+}
+
+// A drive clock set from the PC's during [before, after] lags it by at most that while.
+void ExpectSetFromThePc(const std::string& skew, std::time_t before, std::time_t after) {
+    const long seconds = std::stol(skew);
+    EXPECT_LE(seconds, 1);
+    EXPECT_GE(seconds, -(after - before) - 1);
+}
+
 }  // namespace
 
 TEST_F(Clocks, BothClocksShowLocalTime) {
     // The drive's clock a little after 2013-01-01 00:00:00 UTC.
-    Bay({"clock", "1", "--skew=" + std::to_string(Utc(2013, 1, 1) - std::time(nullptr))});
+    const std::time_t set = std::time(nullptr);
+    Bay({"clock", "1", "--skew=" + std::to_string(Utc(2013, 1, 1) - set)});
     const std::time_t before = std::time(nullptr);
     const MainRun run = Run("tick\ndump\nkey escape\n");
     const std::time_t after = std::time(nullptr);
 
     const std::vector<std::string> pc = Texts(run.out, 1044);
     ASSERT_EQ(pc.size(), 1u);
-    std::set<std::string> possible;
-    for (std::time_t t = before; t <= after; ++t) {
-        possible.insert(Japan(t));
-    }
-    EXPECT_TRUE(possible.contains(pc[0])) << pc[0];
-    EXPECT_EQ(Texts(run.out, 1045).at(0).substr(0, 18), "2013/01/01 09:00:0");
+    EXPECT_TRUE(ShownBetween(before, after).contains(pc[0])) << pc[0];
+    const std::string drive = Texts(run.out, 1045).at(0);
+    const std::time_t newYear = Utc(2013, 1, 1);
+    EXPECT_TRUE(ShownBetween(newYear, newYear + (after - set)).contains(drive)) << drive;
 }
 
 TEST_F(Clocks, SetTimeOnAnInaccurateClockEndsTheDialog) {
     Bay({"clock", "1", "--inaccurate"});
+    const std::time_t before = std::time(nullptr);
     const MainRun run = Run("answer ok\ntick 2\ndump\nclick 1046\nanswer ok\n");
+    const std::time_t after = std::time(nullptr);
     EXPECT_EQ(Only(run.out, {1045}),
               "dialog open 102 \"Main Settings\"\n"
               "msgbox exclamation ok \"Inaccurate time \"\n"
@@ -68,15 +85,17 @@ TEST_F(Clocks, SetTimeOnAnInaccurateClockEndsTheDialog) {
               "dialog end 102 2\n");
     EXPECT_EQ(run.result, IDCANCEL);
     EXPECT_EQ(bay_.Show(drive_, "clock_inaccurate"), "no");
-    EXPECT_LE(std::abs(std::stoi(bay_.Show(drive_, "clock_skew"))), 1);
+    ExpectSetFromThePc(bay_.Show(drive_, "clock_skew"), before, after);
 }
 
 TEST_F(Clocks, SetTimeOnAnAccurateClockSetsItQuietly) {
     Bay({"clock", "1", "--skew=86400"});
+    const std::time_t before = std::time(nullptr);
     const MainRun run = Run("tick\nclick 1046\ntick\ndump\nkey escape\n");
+    const std::time_t after = std::time(nullptr);
     EXPECT_EQ(Only(run.out, {1045}).find("msgbox"), std::string::npos) << run.out;
     EXPECT_EQ(run.result, IDCANCEL);
-    EXPECT_LE(std::abs(std::stoi(bay_.Show(drive_, "clock_skew"))), 1);
+    ExpectSetFromThePc(bay_.Show(drive_, "clock_skew"), before, after);
 }
 
 TEST_F(Clocks, ClockNotSettableIsReported) {

@@ -109,6 +109,7 @@ TEST_F(TavikBayTest, ShowsASetUpDriveWithoutItsSecrets) {
 }
 
 TEST_F(TavikBayTest, PlugUnplugAgeAndClock) {
+    StillCounters();
     NewDrive();
     const DeviceHandle h = Open();
     FirstSetup(h, "pw", {}, 0, nullptr, 100);
