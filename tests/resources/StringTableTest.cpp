@@ -17,6 +17,8 @@ TEST(StringTable, HoldsEveryIdInBothLanguages) {
     for (StringId id = 300; id <= 318; ++id) {
         expected.push_back(id);
     }
+    // Our own: the first setup that could not be taken back.
+    expected.push_back(330);
     std::vector<StringId> ids;
     for (const StringEntry& entry : StringTable()) {
         ids.push_back(entry.id);
