@@ -121,7 +121,11 @@ void WipeText(std::u16string& text) {
 
 void ComputePasswordDigest(std::u16string password, std::uint8_t* out) {
     Sha256 sha;
+    // The text ends at its terminating zero unit, wherever the string says it ends.
     for (const char16_t unit : password) {
+        if (unit == 0) {
+            break;
+        }
         sha.Add(static_cast<std::uint8_t>(unit & 0xFF));
     }
     sha.Finish(out);

@@ -74,6 +74,18 @@ bool Ui::AnyWorkerRunning() const {
                        [](const auto& worker) { return !worker->IsFinished(); });
 }
 
+bool Ui::WaitForWorkers(std::chrono::milliseconds most) {
+    const auto deadline = UiQueue::Clock::now() + most;
+    while (AnyWorkerRunning()) {
+        if (UiQueue::Clock::now() >= deadline) {
+            return false;
+        }
+        DeliverPending();
+        queue_.WaitUntil(std::min(deadline, UiQueue::Clock::now() + std::chrono::milliseconds(20)));
+    }
+    return true;
+}
+
 void Ui::AddWaitCursor(int delta) {
     const bool wasBusy = waitCursors_ > 0;
     waitCursors_ += delta;

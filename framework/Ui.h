@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -51,6 +52,8 @@ class Ui {
 
     CWinThread& StartWorker(std::unique_ptr<CWinThread> thread);
     bool AnyWorkerRunning() const;
+    // Serves the workers' hand-overs until none runs or the time is up; true when none runs.
+    bool WaitForWorkers(std::chrono::milliseconds most);
 
     void AddWaitCursor(int delta);
 

@@ -1,5 +1,6 @@
 #include "framework/WinApp.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -12,6 +13,14 @@
 namespace {
 
 CWinApp* running = nullptr;
+
+constexpr int kFailureStatus = 3;
+constexpr std::chrono::milliseconds kWorkerGrace{2000};
+
+void ReportFailure(std::u16string_view appName, std::string_view what) {
+    std::cout.flush();
+    std::cerr << tavik::text::ToUtf8(appName) << ": " << what << std::endl;
+}
 
 std::u16string ProgramName(const char* argv0) {
     if (argv0 == nullptr) {
@@ -57,11 +66,12 @@ int RunApp(CWinApp& app, Backend& backend, int argc, char** argv) {
             app.InitInstance();
             status = app.ExitInstance();
         } catch (const std::exception& failure) {
-            std::cout.flush();
-            std::cerr << text::ToUtf8(app.m_pszAppName) << ": " << failure.what() << std::endl;
-            status = 3;
+            ReportFailure(app.m_pszAppName, failure.what());
+            status = kFailureStatus;
         }
-        workersLeft = ui.AnyWorkerRunning();
+        // A worker that has just handed over its last call is still on its way out; only
+        // one still at work after a moment is left behind.
+        workersLeft = !ui.WaitForWorkers(kWorkerGrace);
         if (workersLeft) {
             // The process ends and takes its workers with it, as the platform does.
             std::cout.flush();
@@ -72,6 +82,13 @@ int RunApp(CWinApp& app, Backend& backend, int argc, char** argv) {
     }
     running = nullptr;
     return status;
+}
+
+void EndOnFailure(std::string_view what) {
+    // Workers start inside a run, which outlives them.
+    ReportFailure(running != nullptr ? running->m_pszAppName : u"TavikApp", what);
+    std::fflush(nullptr);
+    std::_Exit(kFailureStatus);
 }
 
 }  // namespace tavik::framework

@@ -44,4 +44,8 @@ class Backend;
 // platform.
 int RunApp(CWinApp& app, Backend& backend, int argc, char** argv);
 
+// Ends the process at once with a failure's one line and status 3: for a thread other than
+// the user-interface one, whose failure has no caller to go back to.
+[[noreturn]] void EndOnFailure(std::string_view what);
+
 }  // namespace tavik::framework

@@ -55,6 +55,8 @@ std::span<const StringEntry> StringTable() {
          u"時刻が不正です。\nPC時刻(%ws)に同期を行いますか？"},
         {318, u"The time synchronization was carried out. \nApplication is ended.",
          u"時刻同期を行いました。\nアプリケーションを終了します。"},
+        {330, u"The setting could not be undone.\nClearAll restores the Tavik Drive.",
+         u"設定を元に戻せませんでした。\n「領域消去」でTavikドライブが元に戻ります。"},
         // The system menu's own entry, under its command id.
         {61536, u"&Close", u"閉じる(&C)"},
     };

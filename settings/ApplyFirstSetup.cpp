@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "framework/MessageBox.h"
 #include "messages/Messages.h"
 #include "settings/ApplyValues.h"
@@ -6,6 +8,8 @@
 namespace {
 
 constexpr std::uint8_t kReservedFlags = tavik::kAreaFlagInUse | tavik::kAreaFlagFirstSetup;
+// Tells the user that ClearAll restores a drive the undo could not.
+constexpr UINT kUndoFailed = 330;
 
 }  // namespace
 
@@ -29,7 +33,10 @@ bool CTavikAppDlg::ApplyFirstSetup(std::uint8_t& nReservedIndex) {
     }
 
     tavik::AreaInfos table = m_areaInfos;
-    const std::uint8_t n = table.CountByte();
+    // The count byte is the drive's word until the area dialog writes it; the reserved
+    // area must still fit behind the last entry.
+    const auto n = static_cast<std::uint8_t>(
+        std::min<std::size_t>(table.CountByte(), tavik::AreaInfos::kMaxEntries - 1));
     for (std::uint8_t i = 0; i < n; ++i) {
         tavik::AreaEntry entry = table.GetEntry(i);
         if ((entry.Flags() & tavik::kAreaFlagInUse) != 0) {
@@ -64,8 +71,7 @@ bool CTavikAppDlg::ApplyFirstSetup(std::uint8_t& nReservedIndex) {
             keySet = TAVIK_SetEncryptionInfo(m_hDevice, key.data(), 1, 0);
         }
         if (!keySet) {
-            ShowDeviceError(m_hDevice);
-            return false;
+            return FirstSetupCallFailed();
         }
 
         std::uint32_t passwordsSet = 0;
@@ -84,8 +90,7 @@ bool CTavikAppDlg::ApplyFirstSetup(std::uint8_t& nReservedIndex) {
             }
         }
         if (!passwordsSet) {
-            ShowDeviceError(m_hDevice);
-            return false;
+            return FirstSetupCallFailed();
         }
     }
 
@@ -93,12 +98,28 @@ bool CTavikAppDlg::ApplyFirstSetup(std::uint8_t& nReservedIndex) {
     const std::uint32_t eraseSeconds =
         tavik::apply::ErasePeriodSeconds(m_nEraseDays, m_nEraseMinutes);
     if (!TAVIK_SetErasePeriod(m_hDevice, eraseSeconds)) {
-        ShowDeviceError(m_hDevice);
-        return false;
+        return FirstSetupCallFailed();
     }
     if (!TAVIK_SetIdleLockPeriod(m_hDevice, static_cast<std::uint32_t>(m_nIdleLockSeconds))) {
-        ShowDeviceError(m_hDevice);
-        return false;
+        return FirstSetupCallFailed();
     }
     return true;
+}
+
+bool CTavikAppDlg::FirstSetupCallFailed() {
+    ShowDeviceError(m_hDevice);
+    UndoFirstSetup();
+    return false;
+}
+
+// A drive left half set up is worse than one never touched: a key without passwords
+// guards a secure area nobody is asked for, and the table refuses a second try while the
+// key is there. Clearing the key takes the passwords with it; the reset then gives back a
+// drive that is not set up, so OK can simply be pressed again.
+void CTavikAppDlg::UndoFirstSetup() {
+    const bool undone = (!m_bSecureArea || TAVIK_ClearEncryptionInfo(m_hDevice, 1, 0)) &&
+                        TAVIK_ResetAreaInfos(m_hDevice, 1, 0);
+    if (!undone) {
+        AfxMessageBox(kUndoFailed, MB_ICONEXCLAMATION | MB_OK);
+    }
 }

@@ -8,6 +8,7 @@ void CTavikAppDlg::OnOK() {
             return;
         }
         if (!FormatReservedArea(nReservedIndex)) {
+            UndoFirstSetup();
             return;
         }
         SaveShowRemainingHint();

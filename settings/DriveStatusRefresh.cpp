@@ -253,6 +253,7 @@ void CTavikAppDlg::ResetOptions() {
     m_edtIdleMinutes.EnableWindow(false);
     m_nIdleLockSeconds = 0;
     m_chkShowRemaining.EnableWindow(false);
+    m_bHintLoaded = false;
 }
 
 void CTavikAppDlg::LoadShowRemainingHint() {
@@ -263,9 +264,15 @@ void CTavikAppDlg::LoadShowRemainingHint() {
     }
     m_chkShowRemaining.SetCheck(hint.ShowRemaining() ? BST_CHECKED : BST_UNCHECKED);
     m_chkShowRemaining.EnableWindow(true);
+    m_bHintLoaded = true;
 }
 
 void CTavikAppDlg::SaveShowRemainingHint() {
+    // A byte the dialog could not read, or the user could not see, stays as the drive has
+    // it: writing the box's default would switch the remaining time off behind the user.
+    if (!m_bHintLoaded) {
+        return;
+    }
     tavik::HintData hint;
     hint.SetValue(m_chkShowRemaining.GetCheck() == BST_CHECKED ? 1 : 0);
     if (!TAVIK_WriteHintData(m_hDevice, tavik::HintData::kAddress, hint.data(), 1, 1)) {

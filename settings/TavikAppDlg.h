@@ -59,6 +59,8 @@ class CTavikAppDlg : public CDialog {
     bool m_bPasswordEntered = false;
     bool m_bAreasEdited = false;
     bool m_bHintChanged = false;
+    // Check box 1058 holds the drive's hint byte and the user can change it.
+    bool m_bHintLoaded = false;
     std::uint64_t m_ullCapacity = 0;
     tavik::AreaInfos m_areaInfos{};
     std::uint8_t m_n2ndPasswordTrials = 0;
@@ -137,6 +139,10 @@ class CTavikAppDlg : public CDialog {
     // ApplyFirstSetup.cpp: true when every step succeeded; nReservedIndex is the index of
     // the reserved area in the table sent.
     bool ApplyFirstSetup(std::uint8_t& nReservedIndex);
+    // Reports the failed call, then takes back what the first setup sent; false.
+    bool FirstSetupCallFailed();
+    // Gives the drive back as it was found; a box tells the user when the drive refuses.
+    void UndoFirstSetup();
     // ApplyFormat.cpp
     bool FormatReservedArea(std::uint8_t nReservedIndex);
     // ApplyChanges.cpp: true tells OnOK to end the dialog, which is not always success.

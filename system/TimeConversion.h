@@ -27,8 +27,8 @@ CalendarTime LocalCalendar(std::time_t time);
 
 // The instant named by UTC fields, such as the drive's clock. Each instant keeps its own
 // offset from UTC, so a date on the other side of a daylight-saving change converts
-// right. Empty for fields outside year >= 1900, month 1-12, day 1-31, hour 0-23,
-// minute 0-59, second 0-59.
+// right. Empty for fields outside year >= 1900, month 1-12, a day of that month (30
+// February is none), hour 0-23, minute 0-59, second 0-59.
 std::optional<std::time_t> TimeFromUtcCalendar(const CalendarTime& utc);
 
 }  // namespace tavik

@@ -26,9 +26,6 @@ const std::string kInstalledSeen = kInstalledBox + "dialog end 102 1\n";
 
 const std::string kTool = "TavikApp same\nTavikRestart same\nlibTAVIKctrl.so same\n";
 
-const std::initializer_list<std::string> kSettings = {
-    "areas", "key", "two_passwords", "trials_left", "erase_period", "idle_lock", "formatted"};
-
 }  // namespace
 
 // The reserved area goes behind the user's areas, at sector 300 x 2048, as entry 2.
@@ -45,7 +42,7 @@ TEST_F(FirstSetup, WithoutSecureAreaSendsTheTableAndThePeriodsOnly) {
               "areas=00:41:0:204800 00:41:204800:409600 00:41:614400:40960\n"
               "key=none\ntwo_passwords=no\nerase_period=0\nidle_lock=0\n"
               "formatted=2:TAVIK TOOL\n"
-              "hint=0\n");
+              "hint=1\n");
     EXPECT_EQ(ToolFiles(), kTool);
 }
 
@@ -112,41 +109,67 @@ TEST_F(FirstSetup, IncompleteSettingsSendNothing) {
     }
 }
 
-// Each failed call shows its error box and leaves the dialog open; what the calls before
-// it sent stays on the drive.
-TEST_F(FirstSetup, FailedCallKeepsWhatWasSentBefore) {
-    struct Case {
-        std::string function;
-        std::string drive;
-    };
-    const std::string table = "areas=00:41:0:204800 40:c1:204800:409600 00:41:614400:40960\n";
-    const Case cases[] = {
-        {"SetAreaInfos",
-         "areas=00:01:0:rest\nkey=none\ntwo_passwords=no\ntrials_left=unlimited\n"
-         "erase_period=0\nidle_lock=0\nformatted=\n"},
-        {"SetEncryptionInfo", table + "key=none\ntwo_passwords=no\ntrials_left=unlimited\n"
-                                      "erase_period=0\nidle_lock=0\nformatted=\n"},
-        {"SetAuthInfo_L1", table + "key=manual\ntwo_passwords=no\ntrials_left=unlimited\n"
-                                   "erase_period=0\nidle_lock=0\nformatted=\n"},
-        {"SetAuthInfo_L2", table + "key=manual\ntwo_passwords=no\ntrials_left=3\n"
-                                   "erase_period=0\nidle_lock=0\nformatted=\n"},
-        {"SetErasePeriod", table + "key=manual\ntwo_passwords=yes\ntrials_left=3\n"
-                                   "erase_period=0\nidle_lock=0\nformatted=\n"},
-        {"SetIdleLockPeriod", table + "key=manual\ntwo_passwords=yes\ntrials_left=3\n"
-                                      "erase_period=86400\nidle_lock=0\nformatted=\n"},
-        {"FormatArea", table + "key=manual\ntwo_passwords=yes\ntrials_left=3\n"
-                               "erase_period=86400\nidle_lock=59940\nformatted=\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.function);
+// Each failed call shows its error box, leaves the dialog open and takes back what the calls
+// before it sent: the drive is as it was found, and OK pressed again sets it up.
+TEST_F(FirstSetup, FailedCallUndoesTheSetupAndOkAgainCompletesIt) {
+    const std::initializer_list<std::string> found = {
+        "state", "areas", "key", "two_passwords", "erase_period", "idle_lock", "formatted"};
+    const std::string fresh =
+        "state=0\nareas=00:01:0:rest\nkey=none\ntwo_passwords=no\nerase_period=0\n"
+        "idle_lock=0\nformatted=\n";
+    for (const char* function :
+         {"SetAreaInfos", "SetEncryptionInfo", "SetAuthInfo_L1", "SetAuthInfo_L2", "SetErasePeriod",
+          "SetIdleLockPeriod", "FormatArea"}) {
+        SCOPED_TRACE(function);
         FreshDrive();
         DialogHooks hooks;
-        FailHook(hooks, c.function);
-        const MainRun run = Run(
-            kEverything + "#! fail " + c.function + "\nclick 1\nanswer ok\nkey escape\n", hooks);
-        EXPECT_EQ(Seen(run.out), ErrorBox(5) + "dialog end 102 2\n");
-        EXPECT_EQ(Drive(kSettings), c.drive);
+        FailHook(hooks, function);
+        std::string afterFailure;
+        hooks["look"] = [&](CTavikAppDlg&) { afterFailure = Drive(found); };
+        const MainRun run = Run(kEverything + "#! fail " + function +
+                                    "\nclick 1\nanswer ok\n#! look\nclick 1\n" + script::kInstalled,
+                                hooks);
+        EXPECT_EQ(Seen(run.out), ErrorBox(5) + kInstalledSeen);
+        EXPECT_EQ(afterFailure, fresh);
+        EXPECT_EQ(Drive({"state", "areas", "key", "two_passwords", "trials_left", "erase_period",
+                         "idle_lock", "formatted"}),
+                  "state=2\n"
+                  "areas=00:41:0:204800 40:c1:204800:409600 00:41:614400:40960\n"
+                  "key=manual\ntwo_passwords=yes\ntrials_left=3\n"
+                  "erase_period=86400\nidle_lock=59940\n"
+                  "formatted=2:TAVIK TOOL\n");
+        EXPECT_EQ(ToolFiles(), kTool);
+        EXPECT_TRUE(Unlock(Handle(), u"one", u"two"));
     }
+}
+
+// A drive that refuses to be taken back is left to ClearAll, and the user is told so.
+TEST_F(FirstSetup, UndoRefusedPointsToClearAll) {
+    DialogHooks hooks;
+    FailHook(hooks, "FormatArea");
+    FailHook(hooks, "ResetAreaInfos");
+    const MainRun run = Run(kEverything +
+                                "#! fail FormatArea\n#! fail ResetAreaInfos\nclick 1\nanswer ok\n"
+                                "answer ok\nclick 1007\nanswer yes\n",
+                            hooks);
+    EXPECT_EQ(Seen(run.out),
+              ErrorBox(5) +
+                  "msgbox exclamation ok \"The setting could not be undone.\\nClearAll restores "
+                  "the Tavik Drive.\"\n"
+                  "msgbox information yesno \"Do you want to initialize the Area Settings?\"\n"
+                  "dialog end 102 1\n");
+    EXPECT_EQ(Drive({"state", "areas", "key"}), "state=0\nareas=00:01:0:rest\nkey=none\n");
+}
+
+// The count byte may come from the drive: the reserved area still goes inside the table.
+TEST_F(FirstSetup, ReservedAreaStaysInsideTheTable) {
+    const DialogHooks hooks = {
+        {"count", [](CTavikAppDlg& dialog) { dialog.m_areaInfos.SetCountByte(255); }}};
+    const MainRun run =
+        Run(script::Areas(100, 200) + "#! count\nclick 1\nanswer ok\nkey escape\n", hooks);
+    // 24 entries and the reserved one behind them: the drive refuses the gaps.
+    EXPECT_EQ(Seen(run.out), SenseBox("05-26-00") + "dialog end 102 2\n");
+    EXPECT_EQ(Drive({"state", "areas"}), "state=0\nareas=00:01:0:rest\n");
 }
 
 // The user's table stays as the user made it: OK again after a failure sends it with one

@@ -76,7 +76,9 @@ TEST(FormatDeviceTime, InaccurateOrImpossibleClockShowsInaccurateTime) {
              {Clock(2013, 13, 1, 0, 0, 0), Clock(2013, 0, 1, 0, 0, 0), Clock(2013, 1, 32, 0, 0, 0),
               Clock(2013, 1, 1, 24, 0, 0), Clock(2013, 1, 1, 0, 60, 0), Clock(2013, 1, 1, 0, 0, 60),
               Clock(1899, 12, 31, 0, 0, 0), Clock(0, 0, 0, 0, 0, 0),
-              Clock(65535, 255, 255, 255, 255, 255)}) {
+              Clock(65535, 255, 255, 255, 255, 255), Clock(2013, 2, 30, 0, 0, 0),
+              Clock(2013, 4, 31, 0, 0, 0), Clock(2013, 2, 29, 0, 0, 0),
+              Clock(2100, 2, 29, 0, 0, 0)}) {
             EXPECT_EQ(DeviceTime(bad), "Inaccurate time ");
         }
     }

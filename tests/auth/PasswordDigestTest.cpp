@@ -86,6 +86,15 @@ TEST(PasswordDigest, KeepsOnlyTheLowByteOfEachCodeUnit) {
     EXPECT_NE(Digest(u"a\u0100b"), Digest(u"ab"));
 }
 
+// A text ends at its zero unit, as the edit that held it would end it; nothing behind it
+// is hashed.
+TEST(PasswordDigest, StopsAtAnEmbeddedZeroUnit) {
+    using namespace std::string_literals;
+    EXPECT_EQ(Digest(u"ab\u0000cd"s), OpenSslDigest({'a', 'b'}));
+    EXPECT_EQ(Digest(u"\u0000secret"s), Digest(u""));
+    EXPECT_EQ(Digest(u"pw\u0000"s), Digest(u"pw"));
+}
+
 TEST(PasswordDigest, NullOutputIsAllowed) {
     ComputePasswordDigest(u"secret", nullptr);
     EXPECT_EQ(Digest(u"secret"), OpenSslDigest({'s', 'e', 'c', 'r', 'e', 't'}));

@@ -1,6 +1,9 @@
 // A small program on the framework: runs the test dialog and ends with its result, so the
 // script backend can be tried the way the real programs use it.
+#include <stdexcept>
+
 #include "TestDialog.h"
+#include "framework/Thread.h"
 #include "framework/WinApp.h"
 #include "framework/backends/Main.h"
 #include "resources/StringTable.h"
@@ -10,6 +13,10 @@ class CDemoApp : public CWinApp {
     bool InitInstance() override {
         if (m_lpCmdLine == u"/missing-string") {
             tavik::resources::LoadPattern(999);
+        }
+        if (m_lpCmdLine == u"/worker-throws") {
+            AfxBeginThread([]() -> UINT { throw std::runtime_error("the worker failed"); })->Join();
+            return false;
         }
         CTestDlg dialog;
         if (m_lpCmdLine == u"/end-after-ticks") {

@@ -124,6 +124,13 @@ TEST(ScriptProgram, TranscriptsAndExitStatus) {
          3,
          "",
          kDemo + ": string 999 is not in the string table\n"},
+        {"failure of a worker thread",
+         script("unknown"),
+         {"/worker-throws"},
+         {},
+         3,
+         "",
+         kDemo + ": the worker failed\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -124,6 +124,8 @@ void PrepareDrive(const std::string& kind, const TempBay& bay, int drive) {
         SetUpDrive(0, {.first = u"alpha", .second = u"beta", .trials = 3, .lock = false});
     } else if (kind == "unlocked-erase") {
         SetUpDrive(0, {.erasePeriod = 600, .lock = false});
+    } else if (kind == "unlocked-hint") {
+        SetUpDrive(0, {.erasePeriod = 600, .hint = 1, .lock = false});
     } else if (kind == "lost" || kind == "lost-inaccurate") {
         SetUpDrive(0, {.erasePeriod = 60});
         bayTool({"age", n, "120"});

@@ -17,6 +17,8 @@ TEST(StringTable, HoldsEveryIdInBothLanguages) {
     for (StringId id = 300; id <= 318; ++id) {
         expected.push_back(id);
     }
+    // Our own: the first setup that could not be taken back.
+    expected.push_back(330);
     expected.push_back(61536);  // the system menu's Close
     std::vector<StringId> ids;
     for (const StringEntry& entry : StringTable()) {

@@ -83,9 +83,22 @@ TEST(TimeConversion, LocalFieldsFollowDaylightSaving) {
 
 TEST(TimeConversion, RefusesFieldsOutOfRange) {
     const std::vector<CalendarTime> bad = {
-        {1899, 12, 31, 23, 59, 59}, {2013, 0, 1, 0, 0, 0},  {2013, 13, 1, 0, 0, 0},
-        {2013, 1, 0, 0, 0, 0},      {2013, 1, 32, 0, 0, 0}, {2013, 1, 1, 24, 0, 0},
-        {2013, 1, 1, 0, 60, 0},     {2013, 1, 1, 0, 0, 60}, {2013, 1, 1, -1, 0, 0},
+        {1899, 12, 31, 23, 59, 59},
+        {2013, 0, 1, 0, 0, 0},
+        {2013, 13, 1, 0, 0, 0},
+        {2013, 1, 0, 0, 0, 0},
+        {2013, 1, 32, 0, 0, 0},
+        {2013, 1, 1, 24, 0, 0},
+        {2013, 1, 1, 0, 60, 0},
+        {2013, 1, 1, 0, 0, 60},
+        {2013, 1, 1, -1, 0, 0},
+        // Days the month does not have: no carrying over into the next one.
+        {2013, 2, 30, 0, 0, 0},
+        {2013, 4, 31, 0, 0, 0},
+        {2013, 2, 29, 0, 0, 0},
+        {1900, 2, 29, 0, 0, 0},
+        {2100, 2, 29, 0, 0, 0},
+        {2013, 11, 31, 0, 0, 0},
     };
     for (const CalendarTime& c : bad) {
         EXPECT_FALSE(tavik::TimeFromUtcCalendar(c)) << c.year << "-" << c.month << "-" << c.day;
@@ -98,6 +111,9 @@ TEST(TimeConversion, AcceptsTheEdgesOfTheRange) {
     EXPECT_EQ(tavik::TimeFromUtcCalendar({1969, 12, 31, 23, 59, 59}), std::time_t{-1});
     EXPECT_EQ(tavik::TimeFromUtcCalendar({1900, 1, 1, 0, 0, 0}), std::time_t{-2208988800});
     EXPECT_EQ(tavik::TimeFromUtcCalendar({65535, 12, 31, 23, 59, 59}), std::time_t{2005949145599});
+    // Leap days, the century rule's exception included.
+    EXPECT_EQ(tavik::TimeFromUtcCalendar({2012, 2, 29, 0, 0, 0}), std::time_t{1330473600});
+    EXPECT_EQ(tavik::TimeFromUtcCalendar({2000, 2, 29, 0, 0, 0}), std::time_t{951782400});
 }
 
 TEST(TimeFormat, FormatsPatternsAndGivesNothingForAnOverlongText) {
