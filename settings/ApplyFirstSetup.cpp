@@ -15,12 +15,12 @@ bool CTavikAppDlg::ApplyFirstSetup(std::uint8_t& nReservedIndex) {
     if (m_bSecureArea) {
         UINT missing = 0;
         if (m_str1stPassword.empty()) {
-            missing = 308;
+            missing = IDS_1ST_PASSWORD_NOT_SET;
         } else if (m_nPasswordMode == 1 &&
                    (m_str2ndPassword.empty() || m_n2ndPasswordTrials == 0)) {
-            missing = 309;
+            missing = IDS_2ND_PASSWORD_NOT_SET;
         } else if (m_rdoAutoKey.GetCheck() != BST_CHECKED && m_strManualKey.empty()) {
-            missing = 310;
+            missing = IDS_MANUAL_KEY_NOT_SET;
         }
         if (missing != 0) {
             AfxMessageBox(missing, MB_ICONEXCLAMATION | MB_OK);
