@@ -1,4 +1,5 @@
 #include "ApplyFixture.h"
+#include "Ids.h"
 
 using FirstSetup = ApplyTest;
 
@@ -11,18 +12,20 @@ const std::string kFullKey =
 // Disk2 secure, two passwords, the manual key, erase after 1 day, log off after 999
 // minutes: every call of a first setup.
 const std::string kEverything = script::Areas(100, 200, 1) + script::TwoPasswords("one", "two", 3) +
-                                "click 1019\nclick 1021\ntype 1051 \"" + kFullKey +
+                                "click IDC_MANUAL_KEY\nclick IDC_ENCRYPTION_KEY\ntype IDC_KEY \"" +
+                                kFullKey +
                                 "\"\nkey enter\n"
-                                "click 1022\ntype 1047 \"1\"\n"
-                                "click 1024\ntype 1025 \"999\"\n";
+                                "click IDC_AUTO_CLEAR\ntype IDC_ERASE_PERIOD \"1\"\n"
+                                "click IDC_AUTO_LOG_OFF\ntype IDC_IDLE_MINUTES \"999\"\n";
 
 const std::string kInstalledBox =
     "msgbox information ok \"Re-connect USB cable after once unplug for more than 10 "
     "seconds.\"\n";
 const std::string kSettingDone =
-    "dialog open 140 \"Setting\"\n" + kInstalledBox + "dialog end 140 1\ndialog end 102 1\n";
+    Ids("dialog open IDD_SETTING \"Setting\"\n") + kInstalledBox +
+    Ids("dialog end IDD_SETTING IDOK\ndialog end IDD_TAVIKAPP_DIALOG IDOK\n");
 // As Seen() keeps it.
-const std::string kInstalledSeen = kInstalledBox + "dialog end 102 1\n";
+const std::string kInstalledSeen = kInstalledBox + Ids("dialog end IDD_TAVIKAPP_DIALOG IDOK\n");
 
 const std::string kTool = "TavikApp same\nTavikRestart same\nlibTAVIKctrl.so same\n";
 
@@ -33,12 +36,11 @@ const std::initializer_list<std::string> kSettings = {
 
 // The reserved area goes behind the user's areas, at sector 300 x 2048, as entry 2.
 TEST_F(FirstSetup, WithoutSecureAreaSendsTheTableAndThePeriodsOnly) {
-    const MainRun run = Run(script::Areas(100, 200) + "click 1\n" + script::kInstalled);
-    EXPECT_EQ(run.out,
-              "dialog open 102 \"Main Settings\"\n"
-              "dialog open 129 \"Area Settings\"\n"
-              "dialog end 129 1\n" +
-                  kSettingDone);
+    const MainRun run = Run(script::Areas(100, 200) + "click IDOK\n" + script::kInstalled);
+    EXPECT_EQ(run.out, Ids("dialog open IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+                           "dialog open IDD_SET_AREA_INFOS \"Area Settings\"\n"
+                           "dialog end IDD_SET_AREA_INFOS IDOK\n") +
+                           kSettingDone);
     EXPECT_EQ(Drive({"state", "areas", "key", "two_passwords", "erase_period", "idle_lock",
                      "formatted", "hint"}),
               "state=4\n"
@@ -50,7 +52,7 @@ TEST_F(FirstSetup, WithoutSecureAreaSendsTheTableAndThePeriodsOnly) {
 }
 
 TEST_F(FirstSetup, SecureAreaTwoPasswordsManualKeyAndBothPeriods) {
-    const MainRun run = Run(kEverything + "click 1\n" + script::kInstalled);
+    const MainRun run = Run(kEverything + "click IDOK\n" + script::kInstalled);
     EXPECT_EQ(Seen(run.out), kInstalledSeen);
     EXPECT_EQ(Drive({"state", "areas", "key", "two_passwords", "trials_left", "erase_period",
                      "idle_lock", "formatted", "hint"}),
@@ -70,8 +72,8 @@ TEST_F(FirstSetup, SecureAreaTwoPasswordsManualKeyAndBothPeriods) {
 
 TEST_F(FirstSetup, OnePasswordAndTheDrivesOwnKey) {
     const MainRun run = Run(script::Areas(100, 0, 0) + script::OnePassword("pw") +
-                            "click 1022\nclick 1050\ntype 1047 \"5\"\n"
-                            "click 1\n" +
+                            "click IDC_AUTO_CLEAR\nclick IDC_MINUTES\ntype IDC_ERASE_PERIOD \"5\"\n"
+                            "click IDOK\n" +
                             script::kInstalled);
     EXPECT_EQ(Seen(run.out), kInstalledSeen);
     EXPECT_EQ(Drive({"state", "areas", "key", "two_passwords", "erase_period", "idle_lock"}),
@@ -96,7 +98,7 @@ TEST_F(FirstSetup, IncompleteSettingsSendNothing) {
          "2nd Password is not set up."},
         {secure + script::TwoPasswords("one", "two", 3) + "#! no trials\n",
          "2nd Password is not set up."},
-        {secure + script::OnePassword("pw") + "click 1019\n",
+        {secure + script::OnePassword("pw") + "click IDC_MANUAL_KEY\n",
          "Encryption Manual Key is not set up."},
     };
     const DialogHooks hooks = {
@@ -105,8 +107,9 @@ TEST_F(FirstSetup, IncompleteSettingsSendNothing) {
         {"no trials", [](CTavikAppDlg& dialog) { dialog.m_n2ndPasswordTrials = 0; }},
     };
     for (const Case& c : cases) {
-        const MainRun run = Run(c.script + "click 1\nanswer ok\nkey escape\n", hooks);
-        EXPECT_EQ(Seen(run.out), "msgbox exclamation ok \"" + c.box + "\"\ndialog end 102 2\n")
+        const MainRun run = Run(c.script + "click IDOK\nanswer ok\nkey escape\n", hooks);
+        EXPECT_EQ(Seen(run.out), "msgbox exclamation ok \"" + c.box +
+                                     Ids("\"\ndialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n"))
             << c.script;
         EXPECT_EQ(Drive({"areas", "key"}), "areas=00:01:0:rest\nkey=none\n") << c.script;
     }
@@ -143,8 +146,8 @@ TEST_F(FirstSetup, FailedCallKeepsWhatWasSentBefore) {
         DialogHooks hooks;
         FailHook(hooks, c.function);
         const MainRun run = Run(
-            kEverything + "#! fail " + c.function + "\nclick 1\nanswer ok\nkey escape\n", hooks);
-        EXPECT_EQ(Seen(run.out), ErrorBox(5) + "dialog end 102 2\n");
+            kEverything + "#! fail " + c.function + "\nclick IDOK\nanswer ok\nkey escape\n", hooks);
+        EXPECT_EQ(Seen(run.out), ErrorBox(5) + Ids("dialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n"));
         EXPECT_EQ(Drive(kSettings), c.drive);
     }
 }
@@ -154,9 +157,10 @@ TEST_F(FirstSetup, FailedCallKeepsWhatWasSentBefore) {
 TEST_F(FirstSetup, RetryAfterAFailureSendsOneReservedArea) {
     DialogHooks hooks;
     FailHook(hooks, "FormatArea");
-    const MainRun run = Run(script::Areas(100, 200) + "#! fail FormatArea\nclick 1\nanswer ok\n" +
-                                "click 1\n" + script::kInstalled,
-                            hooks);
+    const MainRun run =
+        Run(script::Areas(100, 200) + "#! fail FormatArea\nclick IDOK\nanswer ok\n" +
+                "click IDOK\n" + script::kInstalled,
+            hooks);
     EXPECT_EQ(Seen(run.out), ErrorBox(5) + kInstalledSeen);
     EXPECT_EQ(Drive({"areas", "formatted"}),
               "areas=00:41:0:204800 00:41:204800:409600 00:41:614400:40960\n"
@@ -166,13 +170,15 @@ TEST_F(FirstSetup, RetryAfterAFailureSendsOneReservedArea) {
 
 // The areas become the dialog's only through the area dialog's OK.
 TEST_F(FirstSetup, AreaDialogCancelledChangesNothing) {
-    const MainRun run = Run("click 1029\ntype 1025 \"100\"\nclick 1028\nkey escape\ndump\n" +
-                            script::Areas(100, 0) + "dump\nkey escape\n");
-    EXPECT_EQ(Controls(run.out, {1, 1011, 1009}),
-              "1 button disabled \"OK\"\n"
-              "1011 list enabled rows=1 \"Disk1|Free area|All sectors\"\n"
-              "1009 button disabled \"Password Settings\"\n"
-              "1 button enabled \"OK\"\n"
-              "1011 list enabled rows=1 \"Disk1|Normal area|100MB\"\n"
-              "1009 button disabled \"Password Settings\"\n");
+    const MainRun run =
+        Run("click IDC_AREA_SETTINGS\ntype IDC_DISK1_SIZE \"100\"\nclick IDC_DISK1_SECURE\nkey "
+            "escape\ndump\n" +
+            script::Areas(100, 0) + "dump\nkey escape\n");
+    EXPECT_EQ(Controls(run.out, {IDOK, IDC_AREAS, IDC_PASSWORD_SETTINGS}),
+              Ids("IDOK button disabled \"OK\"\n"
+                  "IDC_AREAS list enabled rows=1 \"Disk1|Free area|All sectors\"\n"
+                  "IDC_PASSWORD_SETTINGS button disabled \"Password Settings\"\n"
+                  "IDOK button enabled \"OK\"\n"
+                  "IDC_AREAS list enabled rows=1 \"Disk1|Normal area|100MB\"\n"
+                  "IDC_PASSWORD_SETTINGS button disabled \"Password Settings\"\n"));
 }
