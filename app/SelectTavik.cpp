@@ -29,17 +29,18 @@ CSelectTavik::CSelectTavik(bool admin, std::uint32_t deviceCount)
 
 void CSelectTavik::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, 1001, m_cmbDevice);
+    DDX_Control(pDX, IDC_DEVICE, m_cmbDevice);
     DDX_Control(pDX, IDOK, m_btnOK);
-    DDX_Control(pDX, 1054, m_btnRestartAdmin);
+    DDX_Control(pDX, IDC_RESTART_ADMIN, m_btnRestartAdmin);
 }
 
 const MessageMap& CSelectTavik::GetMessageMap() const {
-    static const MessageMap map = MessageMapBuilder<CSelectTavik>()
-                                      .OnSelChange(1001, &CSelectTavik::OnCbnSelchangeDevice)
-                                      .OnClicked(1054, &CSelectTavik::OnBnClickedRestartAdmin)
-                                      .OnClicked(1057, &CSelectTavik::OnBnClickedUpdate)
-                                      .Build();
+    static const MessageMap map =
+        MessageMapBuilder<CSelectTavik>()
+            .OnSelChange(IDC_DEVICE, &CSelectTavik::OnCbnSelchangeDevice)
+            .OnClicked(IDC_RESTART_ADMIN, &CSelectTavik::OnBnClickedRestartAdmin)
+            .OnClicked(IDC_UPDATE, &CSelectTavik::OnBnClickedUpdate)
+            .Build();
     return map;
 }
 
@@ -68,7 +69,7 @@ void CSelectTavik::FillDeviceList() {
     m_cmbDevice.EnableWindow(any);
     m_btnOK.EnableWindow(any);
     if (!any) {
-        const int index = m_cmbDevice.AddString(tavik::resources::LoadString(300));
+        const int index = m_cmbDevice.AddString(tavik::resources::LoadString(IDS_NOT_FOUND));
         m_cmbDevice.SetItemData(index, 0);
     }
     m_cmbDevice.SetCurSel(0);

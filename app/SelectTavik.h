@@ -9,7 +9,7 @@
 // m_nSelected is the chosen drive's index; no handle made here stays open.
 class CSelectTavik : public CDialog {
   public:
-    static constexpr UINT IDD = 135;
+    static constexpr UINT IDD = IDD_SELECT_TAVIK;
 
     CSelectTavik(bool admin, std::uint32_t deviceCount);
 

@@ -26,11 +26,11 @@ void OpenMainSettings(StartUpRun& run) {
 // unlocked. A Lock the drive refused is reported: the user must not walk away believing
 // the drive is locked.
 void ActOnUnlockedPrompt(StartUpRun& run, int choice) {
-    if (choice == CUnlockPrompt::IDC_LOCK) {
+    if (choice == IDC_LOCK) {
         if (TAVIK_Logout(run.hDevice) == 0) {
             ShowDeviceError(run.hDevice);
         }
-    } else if (choice == CUnlockPrompt::IDC_SETUP) {
+    } else if (choice == IDC_SETUP) {
         OpenMainSettings(run);
     }
 }
@@ -43,17 +43,18 @@ void CheckClock(StartUpRun& run) {
         return;
     }
     if (!timeStatus.ClockInaccurate()) {
-        AfxMessageBox(303, MB_ICONEXCLAMATION | MB_OK);
+        AfxMessageBox(IDS_DRIVE_LOST, MB_ICONEXCLAMATION | MB_OK);
         OpenMainSettings(run);
         return;
     }
     const std::u16string now = tavik::FormatLocalTime(tavik::CurrentTime(), u"%Y/%m/%d %H:%M");
-    if (AfxMessageBox(FormatMessageId(317, now), MB_ICONEXCLAMATION | MB_OKCANCEL) != IDOK) {
+    if (AfxMessageBox(FormatMessageId(IDS_SYNCHRONIZE_QUESTION, now),
+                      MB_ICONEXCLAMATION | MB_OKCANCEL) != IDOK) {
         return;
     }
     const tavik::ClockRecord clock = PcClockRecord();
     if (TAVIK_SetCurrentTime(run.hDevice, clock.data(), clock.size())) {
-        AfxMessageBox(318, MB_ICONEXCLAMATION | MB_OK);
+        AfxMessageBox(IDS_SYNCHRONIZED_END, MB_ICONEXCLAMATION | MB_OK);
     } else {
         ShowDeviceError(run.hDevice);
     }
@@ -64,7 +65,7 @@ void CheckClock(StartUpRun& run) {
 void DispatchDeviceState(StartUpRun& run) {
     for (;;) {
         const std::u16string drive = GetRemovableDriveLetter(run.hDevice);
-        const std::u16string title = FormatMessageId(204, drive);
+        const std::u16string title = FormatMessageId(IDS_TAVIK_DRIVE, drive);
         switch (run.status.State()) {
             case tavik::kDeviceStateFirstStage:
                 if (RunAuthDialog(run.hDevice, 1, title, run.firstPrompt) == IDCANCEL) {
@@ -83,7 +84,7 @@ void DispatchDeviceState(StartUpRun& run) {
                 }
                 // Unlocked: the handle stays usable for Lock and Setup.
                 TAVIK_CloseDevice(run.hDevice);
-                CUnlocked unlocked(title, FormatMessageId(210, drive));
+                CUnlocked unlocked(title, FormatMessageId(IDS_DRIVE_UNLOCKED, drive));
                 ActOnUnlockedPrompt(run, unlocked.DoModal());
                 return;
             }

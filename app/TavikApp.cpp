@@ -50,11 +50,11 @@ bool CTavikAppApp::InitInstance() {
     StartUpRun run;
     run.hDevice = TAVIK_GetDeviceHandle(m_nSelectedDevice);
     if (run.hDevice == 0) {
-        AfxMessageBox(300, MB_ICONERROR | MB_OK);
+        AfxMessageBox(IDS_NOT_FOUND, MB_ICONERROR | MB_OK);
         return false;
     }
-    run.firstPrompt = tavik::resources::LoadString(202);
-    run.secondPrompt = tavik::resources::LoadString(203);
+    run.firstPrompt = tavik::resources::LoadString(IDS_ENTER_1ST_PASSWORD);
+    run.secondPrompt = tavik::resources::LoadString(IDS_ENTER_2ND_PASSWORD);
     if (!TAVIK_GetDeviceStatus(run.hDevice, run.status.data(), run.status.size())) {
         ShowDeviceError(run.hDevice);
         return false;

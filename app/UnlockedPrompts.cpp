@@ -32,7 +32,7 @@ CUnlocked::CUnlocked(std::u16string title, std::u16string message)
 
 void CUnlocked::DoDataExchange(CDataExchange* pDX) {
     CUnlockPrompt::DoDataExchange(pDX);
-    DDX_Control(pDX, 1043, m_stcMessage);
+    DDX_Control(pDX, IDC_MESSAGE, m_stcMessage);
 }
 
 bool CUnlocked::OnInitDialog() {

@@ -7,10 +7,6 @@
 // What the two prompts share: Lock and Setup end them with their own ids, which the
 // start-up carries out.
 class CUnlockPrompt : public CDialog {
-  public:
-    static constexpr int IDC_LOCK = 1054;
-    static constexpr int IDC_SETUP = 1056;
-
   protected:
     CUnlockPrompt(UINT templateId, std::u16string title);
     bool OnInitDialog() override;
@@ -26,7 +22,7 @@ class CUnlockPrompt : public CDialog {
 // After the final password: the drive is now unlocked.
 class CUnlocked : public CUnlockPrompt {
   public:
-    static constexpr UINT IDD = 136;
+    static constexpr UINT IDD = IDD_UNLOCKED;
 
     CUnlocked(std::u16string title, std::u16string message);
 
@@ -41,7 +37,7 @@ class CUnlocked : public CUnlockPrompt {
 // The drive was unlocked before the program started.
 class CUnlocking : public CUnlockPrompt {
   public:
-    static constexpr UINT IDD = 137;
+    static constexpr UINT IDD = IDD_UNLOCKING;
 
     explicit CUnlocking(std::u16string title);
 };

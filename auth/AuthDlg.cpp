@@ -33,18 +33,18 @@ CAuthDlg::CAuthDlg(bool firstStage, DeviceHandle hDevice, std::u16string caption
 
 void CAuthDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, 1042, m_edtPassword);
+    DDX_Control(pDX, IDC_PASSWORD, m_edtPassword);
     DDX_Control(pDX, IDOK, m_btnSubmit);
-    DDX_Text(pDX, 1043, m_strPrompt);
-    DDX_Control(pDX, 1045, m_stcDeviceTime);
-    DDX_Control(pDX, 1055, m_stcRemaining);
-    DDX_Control(pDX, 1059, m_stcRemainingLabel);
+    DDX_Text(pDX, IDC_PROMPT, m_strPrompt);
+    DDX_Control(pDX, IDC_DEVICE_TIME, m_stcDeviceTime);
+    DDX_Control(pDX, IDC_REMAINING, m_stcRemaining);
+    DDX_Control(pDX, IDC_REMAINING_LABEL, m_stcRemainingLabel);
     DDX_Control(pDX, IDCANCEL, m_btnCancel);
 }
 
 const MessageMap& CAuthDlg::GetMessageMap() const {
     static const MessageMap map = MessageMapBuilder<CAuthDlg>()
-                                      .OnChange(1042, &CAuthDlg::OnEnChangePassword)
+                                      .OnChange(IDC_PASSWORD, &CAuthDlg::OnEnChangePassword)
                                       .OnClicked(IDOK, &CAuthDlg::OnBnClickedSubmit)
                                       .OnTimer(&CAuthDlg::OnTimer)
                                       .Build();
@@ -100,7 +100,7 @@ void CAuthDlg::OnBnClickedSubmit() {
     tavik::ErrorInfo error;
     TAVIK_GetErrorInfo(m_hDevice, error.data());
     if (IsWrongPassword(error)) {
-        AfxMessageBox(304, MB_ICONSTOP | MB_OK);
+        AfxMessageBox(IDS_AUTHENTICATION_FAILED, MB_ICONSTOP | MB_OK);
         // Slows down guessing; the drive counts only the 2nd password's failures.
         tavik::SleepMilliseconds(kWrongPasswordPauseMs);
         return;
@@ -109,7 +109,7 @@ void CAuthDlg::OnBnClickedSubmit() {
     tavik::DeviceStatus status;
     if (TAVIK_GetDeviceStatus(m_hDevice, status.data(), status.size()) &&
         status.State() == tavik::kDeviceStateLost) {
-        AfxMessageBox(303, MB_ICONSTOP | MB_OK);
+        AfxMessageBox(IDS_DRIVE_LOST, MB_ICONSTOP | MB_OK);
     } else {
         tavik::ErrorInfo latest;
         TAVIK_GetErrorInfo(m_hDevice, latest.data());
@@ -123,8 +123,9 @@ void CAuthDlg::OnTimer(UINT_PTR id) {
     if (TAVIK_GetTimeStatus(m_hDevice, timeStatus.data(), timeStatus.size(), 0)) {
         m_stcDeviceTime.SetWindowText(FormatDeviceTime(timeStatus));
         if (m_bShowRemaining) {
-            m_stcRemaining.SetWindowText(timeStatus.Expired() ? tavik::resources::LoadString(213)
-                                                              : FormatRemainingTime(timeStatus));
+            m_stcRemaining.SetWindowText(timeStatus.Expired()
+                                             ? tavik::resources::LoadString(IDS_EXPIRED)
+                                             : FormatRemainingTime(timeStatus));
         }
     }
     CDialog::OnTimer(id);

@@ -11,7 +11,7 @@
 // user gave up, the drive is lost, or another error was reported.
 class CAuthDlg : public CDialog {
   public:
-    static constexpr UINT IDD = 131;
+    static constexpr UINT IDD = IDD_AUTH;
 
     // firstStage: the 1st password of a two-password drive (level 1); else the final step.
     CAuthDlg(bool firstStage, DeviceHandle hDevice, std::u16string caption, std::u16string prompt);

@@ -31,28 +31,32 @@ CChangePassword1st2nd::CChangePassword1st2nd(int nPasswordMode,
 
 void CChangePassword1st2nd::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, 1062, m_rdoFirstOnly);
-    DDX_Control(pDX, 1063, m_rdoFirstAndSecond);
-    DDX_Control(pDX, 1064, m_edtCurrent1stPassword);
-    DDX_Control(pDX, 1065, m_edtNew1stPassword);
-    DDX_Control(pDX, 1066, m_edtNew1stPasswordAgain);
-    DDX_Control(pDX, 1067, m_edtCurrent2ndPassword);
-    DDX_Control(pDX, 1068, m_edtNew2ndPassword);
-    DDX_Control(pDX, 1069, m_edtNew2ndPasswordAgain);
-    DDX_Control(pDX, 1016, m_edtTrials);
+    DDX_Control(pDX, IDC_FIRST_ONLY, m_rdoFirstOnly);
+    DDX_Control(pDX, IDC_FIRST_AND_SECOND, m_rdoFirstAndSecond);
+    DDX_Control(pDX, IDC_CURRENT_1ST_PASSWORD, m_edtCurrent1stPassword);
+    DDX_Control(pDX, IDC_NEW_1ST_PASSWORD, m_edtNew1stPassword);
+    DDX_Control(pDX, IDC_NEW_1ST_PASSWORD_AGAIN, m_edtNew1stPasswordAgain);
+    DDX_Control(pDX, IDC_CURRENT_2ND_PASSWORD, m_edtCurrent2ndPassword);
+    DDX_Control(pDX, IDC_NEW_2ND_PASSWORD, m_edtNew2ndPassword);
+    DDX_Control(pDX, IDC_NEW_2ND_PASSWORD_AGAIN, m_edtNew2ndPasswordAgain);
+    DDX_Control(pDX, IDC_TRIALS, m_edtTrials);
     DDX_Control(pDX, IDOK, m_btnOK);
 }
 
 const MessageMap& CChangePassword1st2nd::GetMessageMap() const {
     static const MessageMap map =
         MessageMapBuilder<CChangePassword1st2nd>()
-            .OnChange(1064, &CChangePassword1st2nd::OnEnChangeCurrent1stPassword)
-            .OnChange(1065, &CChangePassword1st2nd::OnEnChangeNew1stPassword)
-            .OnChange(1066, &CChangePassword1st2nd::OnEnChangeNew1stPasswordAgain)
-            .OnChange(1067, &CChangePassword1st2nd::OnEnChangeCurrent2ndPassword)
-            .OnChange(1068, &CChangePassword1st2nd::OnEnChangeNew2ndPassword)
-            .OnChange(1069, &CChangePassword1st2nd::OnEnChangeNew2ndPasswordAgain)
-            .OnChange(1016, &CChangePassword1st2nd::OnEnChangeTrials)
+            .OnChange(IDC_CURRENT_1ST_PASSWORD,
+                      &CChangePassword1st2nd::OnEnChangeCurrent1stPassword)
+            .OnChange(IDC_NEW_1ST_PASSWORD, &CChangePassword1st2nd::OnEnChangeNew1stPassword)
+            .OnChange(IDC_NEW_1ST_PASSWORD_AGAIN,
+                      &CChangePassword1st2nd::OnEnChangeNew1stPasswordAgain)
+            .OnChange(IDC_CURRENT_2ND_PASSWORD,
+                      &CChangePassword1st2nd::OnEnChangeCurrent2ndPassword)
+            .OnChange(IDC_NEW_2ND_PASSWORD, &CChangePassword1st2nd::OnEnChangeNew2ndPassword)
+            .OnChange(IDC_NEW_2ND_PASSWORD_AGAIN,
+                      &CChangePassword1st2nd::OnEnChangeNew2ndPasswordAgain)
+            .OnChange(IDC_TRIALS, &CChangePassword1st2nd::OnEnChangeTrials)
             .Build();
     return map;
 }

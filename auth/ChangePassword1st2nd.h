@@ -11,7 +11,7 @@
 // new passwords and m_n2ndPasswordTrials.
 class CChangePassword1st2nd : public CDialog {
   public:
-    static constexpr UINT IDD = 139;
+    static constexpr UINT IDD = IDD_CHANGE_PASSWORD;
 
     CChangePassword1st2nd(int nPasswordMode, std::u16string strCurrent1stPassword,
                           std::u16string strNew1stPassword, std::u16string strCurrent2ndPassword,

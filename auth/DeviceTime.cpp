@@ -1,17 +1,9 @@
 #include "auth/DeviceTime.h"
 
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "system/TimeConversion.h"
 #include "text/Format.h"
-
-namespace {
-
-constexpr tavik::resources::StringId kInaccurateTime = 301;
-constexpr tavik::resources::StringId kDays = 207;
-constexpr tavik::resources::StringId kHours = 208;
-constexpr tavik::resources::StringId kMinutes = 209;
-
-}  // namespace
 
 tavik::ClockRecord PcClockRecord() {
     const tavik::CalendarTime utc = tavik::UtcCalendar(tavik::CurrentTime());
@@ -24,7 +16,7 @@ tavik::ClockRecord PcClockRecord() {
 
 std::u16string FormatDeviceTime(const tavik::TimeStatus& timeStatus) {
     if (timeStatus.ClockInaccurate()) {
-        return tavik::resources::LoadString(kInaccurateTime);
+        return tavik::resources::LoadString(IDS_INACCURATE_TIME);
     }
     // Each instant converts with its own offset, so a drive date across a daylight-saving
     // change from today still shows its true local time.
@@ -32,7 +24,7 @@ std::u16string FormatDeviceTime(const tavik::TimeStatus& timeStatus) {
                                   timeStatus.Hour(), timeStatus.Minute(), timeStatus.Second()};
     const auto instant = tavik::TimeFromUtcCalendar(utc);
     if (!instant) {
-        return tavik::resources::LoadString(kInaccurateTime);
+        return tavik::resources::LoadString(IDS_INACCURATE_TIME);
     }
     const tavik::CalendarTime local = tavik::LocalCalendar(*instant);
     return tavik::text::Format(
@@ -50,15 +42,15 @@ std::u16string FormatRemainingTime(const tavik::TimeStatus& timeStatus) {
     std::u16string text;
     if (const std::uint32_t days = remaining / 86400; days != 0) {
         text += tavik::text::Format(u"%d %ws ", static_cast<std::int32_t>(days),
-                                    tavik::resources::LoadString(kDays));
+                                    tavik::resources::LoadString(IDS_DAYS));
         remaining %= 86400;
     }
     if (const std::uint32_t hours = remaining / 3600; hours != 0) {
         text += tavik::text::Format(u"%d %ws ", static_cast<std::int32_t>(hours),
-                                    tavik::resources::LoadString(kHours));
+                                    tavik::resources::LoadString(IDS_HOURS));
         remaining %= 3600;
     }
     text += tavik::text::Format(u"%d %ws", static_cast<std::int32_t>(remaining / 60),
-                                tavik::resources::LoadString(kMinutes));
+                                tavik::resources::LoadString(IDS_MINUTES));
     return text;
 }

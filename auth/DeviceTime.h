@@ -4,7 +4,7 @@
 
 #include "device/Records.h"
 
-// The drive's UTC clock as local time "yyyy/mm/dd hh:mm:ss", or string 301 "Inaccurate
+// The drive's UTC clock as local time "yyyy/mm/dd hh:mm:ss", or IDS_INACCURATE_TIME "Inaccurate
 // time " when the drive flags its clock. Fields that name no real instant (month 13, hour
 // 24, a year before 1900) show the same text: the clock cannot be trusted either way.
 std::u16string FormatDeviceTime(const tavik::TimeStatus& timeStatus);

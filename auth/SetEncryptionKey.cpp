@@ -15,13 +15,13 @@ CSetEncryptionKey::CSetEncryptionKey(std::u16string strKey, CWnd* pParent)
 
 void CSetEncryptionKey::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, 1051, m_edtKey);
+    DDX_Control(pDX, IDC_KEY, m_edtKey);
     DDX_Control(pDX, IDOK, m_btnOK);
 }
 
 const MessageMap& CSetEncryptionKey::GetMessageMap() const {
     static const MessageMap map = MessageMapBuilder<CSetEncryptionKey>()
-                                      .OnChange(1051, &CSetEncryptionKey::OnEnChangeKey)
+                                      .OnChange(IDC_KEY, &CSetEncryptionKey::OnEnChangeKey)
                                       .Build();
     return map;
 }

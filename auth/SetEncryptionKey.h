@@ -9,7 +9,7 @@
 // reads m_strKey back.
 class CSetEncryptionKey : public CDialog {
   public:
-    static constexpr UINT IDD = 132;
+    static constexpr UINT IDD = IDD_SET_ENCRYPTION_KEY;
 
     explicit CSetEncryptionKey(std::u16string strKey, CWnd* pParent = nullptr);
 

@@ -25,26 +25,26 @@ CSetPassword1st2nd::CSetPassword1st2nd(int nPasswordMode, std::u16string str1stP
 
 void CSetPassword1st2nd::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, 1062, m_rdoFirstOnly);
-    DDX_Control(pDX, 1063, m_rdoFirstAndSecond);
-    DDX_Control(pDX, 1060, m_edt1stPassword);
-    DDX_Control(pDX, 1061, m_edt1stPasswordAgain);
-    DDX_Control(pDX, 1064, m_edt2ndPassword);
-    DDX_Control(pDX, 1065, m_edt2ndPasswordAgain);
-    DDX_Control(pDX, 1016, m_edtTrials);
+    DDX_Control(pDX, IDC_FIRST_ONLY, m_rdoFirstOnly);
+    DDX_Control(pDX, IDC_FIRST_AND_SECOND, m_rdoFirstAndSecond);
+    DDX_Control(pDX, IDC_1ST_PASSWORD, m_edt1stPassword);
+    DDX_Control(pDX, IDC_1ST_PASSWORD_AGAIN, m_edt1stPasswordAgain);
+    DDX_Control(pDX, IDC_2ND_PASSWORD, m_edt2ndPassword);
+    DDX_Control(pDX, IDC_2ND_PASSWORD_AGAIN, m_edt2ndPasswordAgain);
+    DDX_Control(pDX, IDC_TRIALS, m_edtTrials);
     DDX_Control(pDX, IDOK, m_btnOK);
 }
 
 const MessageMap& CSetPassword1st2nd::GetMessageMap() const {
     static const MessageMap map =
         MessageMapBuilder<CSetPassword1st2nd>()
-            .OnClicked(1062, &CSetPassword1st2nd::OnBnClickedFirstOnly)
-            .OnClicked(1063, &CSetPassword1st2nd::OnBnClickedFirstAndSecond)
-            .OnChange(1060, &CSetPassword1st2nd::OnEnChange1stPassword)
-            .OnChange(1061, &CSetPassword1st2nd::OnEnChange1stPasswordAgain)
-            .OnChange(1064, &CSetPassword1st2nd::OnEnChange2ndPassword)
-            .OnChange(1065, &CSetPassword1st2nd::OnEnChange2ndPasswordAgain)
-            .OnChange(1016, &CSetPassword1st2nd::OnEnChangeTrials)
+            .OnClicked(IDC_FIRST_ONLY, &CSetPassword1st2nd::OnBnClickedFirstOnly)
+            .OnClicked(IDC_FIRST_AND_SECOND, &CSetPassword1st2nd::OnBnClickedFirstAndSecond)
+            .OnChange(IDC_1ST_PASSWORD, &CSetPassword1st2nd::OnEnChange1stPassword)
+            .OnChange(IDC_1ST_PASSWORD_AGAIN, &CSetPassword1st2nd::OnEnChange1stPasswordAgain)
+            .OnChange(IDC_2ND_PASSWORD, &CSetPassword1st2nd::OnEnChange2ndPassword)
+            .OnChange(IDC_2ND_PASSWORD_AGAIN, &CSetPassword1st2nd::OnEnChange2ndPasswordAgain)
+            .OnChange(IDC_TRIALS, &CSetPassword1st2nd::OnEnChangeTrials)
             .Build();
     return map;
 }

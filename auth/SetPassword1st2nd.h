@@ -11,7 +11,7 @@
 // m_nPasswordMode, m_str1stPassword, m_str2ndPassword and m_n2ndPasswordTrials.
 class CSetPassword1st2nd : public CDialog {
   public:
-    static constexpr UINT IDD = 138;
+    static constexpr UINT IDD = IDD_SET_PASSWORD;
 
     CSetPassword1st2nd(int nPasswordMode, std::u16string str1stPassword,
                        std::u16string str2ndPassword, std::uint8_t n2ndPasswordTrials,

@@ -14,30 +14,30 @@ export TAVIK_BAY="$work/bay" XDG_RUNTIME_DIR="$work/run" TAVIK_UI=script LANG=C.
 
 # Disk1 of 100 MB, Disk2 of 200 MB secure, two passwords, a manual key, both periods.
 cat > "$work/settings.script" <<'SCRIPT'
-click 1029
-type 1025 "100"
-type 1029 "200"
-click 1032
+click IDC_AREA_SETTINGS
+type IDC_DISK1_SIZE "100"
+type IDC_DISK2_SIZE "200"
+click IDC_DISK2_SECURE
 key enter
-click 1009
-type 1060 "one"
-type 1061 "one"
-click 1063
-type 1064 "two"
-type 1065 "two"
-type 1016 "3"
+click IDC_PASSWORD_SETTINGS
+type IDC_1ST_PASSWORD "one"
+type IDC_1ST_PASSWORD_AGAIN "one"
+click IDC_FIRST_AND_SECOND
+type IDC_2ND_PASSWORD "two"
+type IDC_2ND_PASSWORD_AGAIN "two"
+type IDC_TRIALS "3"
 key enter
-click 1019
-click 1021
-type 1051 "00112233445566778899aabbccddeeff"
+click IDC_MANUAL_KEY
+click IDC_ENCRYPTION_KEY
+type IDC_KEY "00112233445566778899aabbccddeeff"
 key enter
-click 1022
-type 1047 "1"
-click 1024
-type 1025 "999"
+click IDC_AUTO_CLEAR
+type IDC_ERASE_PERIOD "1"
+click IDC_AUTO_LOG_OFF
+type IDC_IDLE_MINUTES "999"
 SCRIPT
 { cat "$work/settings.script"; printf 'key escape\n'; } > "$work/cancel.script"
-{ cat "$work/settings.script"; printf 'click 1\nexpect msgbox 20\nanswer ok\nexpect end 140 5\n'; } \
+{ cat "$work/settings.script"; printf 'click IDOK\nexpect msgbox 20\nanswer ok\nexpect end IDD_SETTING 5\n'; } \
     > "$work/setup.script"
 
 prepare="rm -rf '$work/bay' && '$bin/tavik-bay' new >/dev/null && '$bin/tavik-bay' clock 1 --skew=0"

@@ -38,7 +38,7 @@ class MessageMap {
 //   const MessageMap& CAuthDlg::GetMessageMap() const {
 //       static const MessageMap map = MessageMapBuilder<CAuthDlg>()
 //           .OnClicked(IDOK, &CAuthDlg::OnBnClickedSubmit)
-//           .OnChange(1042, &CAuthDlg::OnEnChangePassword)
+//           .OnChange(IDC_PASSWORD, &CAuthDlg::OnEnChangePassword)
 //           .OnTimer(&CAuthDlg::OnTimer)
 //           .Build();
 //       return map;

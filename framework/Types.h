@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "resources/ResourceIds.h"
+
 // The names and values the dialog code knows from the window framework it was written for.
 
 using UINT = std::uint32_t;
@@ -15,9 +17,8 @@ using DWORD_PTR = std::uintptr_t;
 // An icon resource; 0 is none.
 enum class HICON : std::uint32_t { None = 0 };
 
-// Modal results and message-box answers.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
+// Modal results and message-box answers; IDOK and IDCANCEL are also control ids, so they
+// stand with the others in resources/ResourceIds.h.
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 

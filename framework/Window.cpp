@@ -16,7 +16,7 @@ std::uint64_t NextSerial() {
 
 MenuItem CloseCommand(resources::Language language) {
     // The system's own menu text, under the id of its command.
-    return {SC_CLOSE, resources::LoadString(61536, language), false};
+    return {SC_CLOSE, resources::LoadString(IDS_SC_CLOSE, language), false};
 }
 
 Window::Window(Kind kind) : kind_(kind), serial_(NextSerial()) {}

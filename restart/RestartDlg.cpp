@@ -6,7 +6,7 @@
 #include "system/OwnPath.h"
 #include "system/StartProgram.h"
 
-CRestartDlg::CRestartDlg() : CDialog(IDD), m_hIcon(AfxGetApp()->LoadIcon(128)) {}
+CRestartDlg::CRestartDlg() : CDialog(IDD), m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {}
 
 bool CRestartDlg::OnInitDialog() {
     CDialog::OnInitDialog();

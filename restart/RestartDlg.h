@@ -5,7 +5,7 @@
 // Never seen: it starts TavikApp while it initialises and ends there.
 class CRestartDlg : public CDialog {
   public:
-    static constexpr UINT IDD = 102;
+    static constexpr UINT IDD = IDD_TAVIKRESTART_DIALOG;
 
     CRestartDlg();
 

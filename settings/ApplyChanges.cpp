@@ -8,12 +8,12 @@ namespace {
 // The message for passwords entered but incomplete; 0 when they are complete.
 UINT MissingPassword(const CTavikAppDlg& dlg) {
     if (dlg.m_strCurrent1stPassword.empty() || dlg.m_str1stPassword.empty()) {
-        return 308;
+        return IDS_1ST_PASSWORD_NOT_SET;
     }
     if (dlg.m_nPasswordMode == 1 &&
         (dlg.m_strCurrent2ndPassword.empty() || dlg.m_str2ndPassword.empty() ||
          dlg.m_n2ndPasswordTrials == 0)) {
-        return 309;
+        return IDS_2ND_PASSWORD_NOT_SET;
     }
     return 0;
 }
@@ -34,7 +34,7 @@ bool CTavikAppDlg::ApplyChanges() {
         return true;
     }
     if (status.State() != tavik::kDeviceStateUnlocked) {
-        AfxMessageBox(311, MB_ICONEXCLAMATION | MB_OK);
+        AfxMessageBox(IDS_NOT_UNLOCKED, MB_ICONEXCLAMATION | MB_OK);
         return true;
     }
 
@@ -43,16 +43,16 @@ bool CTavikAppDlg::ApplyChanges() {
         const PasswordDigest newFirst = DigestOf(m_str1stPassword);
         const PasswordDigest currentFirst = DigestOf(m_strCurrent1stPassword);
         // The message that names the current password a failed call checked.
-        UINT wrongPassword = 312;
+        UINT wrongPassword = IDS_CURRENT_1ST_PASSWORD_INVALID;
         std::uint32_t changed = 0;
         if (m_nPasswordMode == 1) {
             const PasswordDigest newSecond = DigestOf(m_str2ndPassword);
             const PasswordDigest currentSecond = DigestOf(m_strCurrent2ndPassword);
-            wrongPassword = 313;
+            wrongPassword = IDS_CURRENT_2ND_PASSWORD_INVALID;
             changed = TAVIK_ChangeAuthInfo_L1(m_hDevice, newSecond.data(), currentSecond.data(), 1,
                                               0, m_n2ndPasswordTrials, 0, 0, 0);
             if (changed) {
-                wrongPassword = 312;
+                wrongPassword = IDS_CURRENT_1ST_PASSWORD_INVALID;
                 changed = TAVIK_ChangeAuthInfo_L2(m_hDevice, newFirst.data(), currentFirst.data(),
                                                   newSecond.data(), 1, 0, 0, 0, 0, 0);
             }

@@ -8,8 +8,6 @@
 namespace {
 
 constexpr std::uint8_t kReservedFlags = tavik::kAreaFlagInUse | tavik::kAreaFlagFirstSetup;
-// Tells the user that ClearAll restores a drive the undo could not.
-constexpr UINT kUndoFailed = 330;
 
 }  // namespace
 
@@ -19,12 +17,12 @@ bool CTavikAppDlg::ApplyFirstSetup(std::uint8_t& nReservedIndex) {
     if (m_bSecureArea) {
         UINT missing = 0;
         if (m_str1stPassword.empty()) {
-            missing = 308;
+            missing = IDS_1ST_PASSWORD_NOT_SET;
         } else if (m_nPasswordMode == 1 &&
                    (m_str2ndPassword.empty() || m_n2ndPasswordTrials == 0)) {
-            missing = 309;
+            missing = IDS_2ND_PASSWORD_NOT_SET;
         } else if (m_rdoAutoKey.GetCheck() != BST_CHECKED && m_strManualKey.empty()) {
-            missing = 310;
+            missing = IDS_MANUAL_KEY_NOT_SET;
         }
         if (missing != 0) {
             AfxMessageBox(missing, MB_ICONEXCLAMATION | MB_OK);
@@ -120,6 +118,6 @@ void CTavikAppDlg::UndoFirstSetup() {
     const bool undone = (!m_bSecureArea || TAVIK_ClearEncryptionInfo(m_hDevice, 1, 0)) &&
                         TAVIK_ResetAreaInfos(m_hDevice, 1, 0);
     if (!undone) {
-        AfxMessageBox(kUndoFailed, MB_ICONEXCLAMATION | MB_OK);
+        AfxMessageBox(IDS_UNDO_FAILED, MB_ICONEXCLAMATION | MB_OK);
     }
 }

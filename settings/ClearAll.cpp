@@ -50,7 +50,7 @@ void CTavikAppDlg::OnBnClickedClearAll() {
     if (m_hDevice == 0) {
         return;
     }
-    if (AfxMessageBox(211, MB_ICONINFORMATION | MB_YESNO) != IDYES) {
+    if (AfxMessageBox(IDS_INITIALIZE_AREAS, MB_ICONINFORMATION | MB_YESNO) != IDYES) {
         return;
     }
     std::uint8_t state = 0;
@@ -59,7 +59,7 @@ void CTavikAppDlg::OnBnClickedClearAll() {
     }
     if (m_bSecureAreaOnDevice && state != tavik::kDeviceStateNew &&
         state != tavik::kDeviceStateUnlocked && state != tavik::kDeviceStateLost) {
-        AfxMessageBox(311, MB_ICONEXCLAMATION | MB_OK);
+        AfxMessageBox(IDS_NOT_UNLOCKED, MB_ICONEXCLAMATION | MB_OK);
         EndDialog(IDOK);
         return;
     }
@@ -93,7 +93,7 @@ void CTavikAppDlg::OnBnClickedClearAll() {
 }
 
 void CTavikAppDlg::OnBnClickedEraseKey() {
-    if (AfxMessageBox(212, MB_ICONINFORMATION | MB_YESNO) != IDYES) {
+    if (AfxMessageBox(IDS_ERASE_KEY_QUESTION, MB_ICONINFORMATION | MB_YESNO) != IDYES) {
         return;
     }
     std::uint8_t state = 0;
@@ -101,7 +101,7 @@ void CTavikAppDlg::OnBnClickedEraseKey() {
         return;
     }
     if (state != tavik::kDeviceStateUnlocked) {
-        AfxMessageBox(311, MB_ICONEXCLAMATION | MB_OK);
+        AfxMessageBox(IDS_NOT_UNLOCKED, MB_ICONEXCLAMATION | MB_OK);
         return;
     }
     // With a period of one second the drive clears its key by itself once it is left alone.

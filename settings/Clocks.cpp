@@ -30,7 +30,7 @@ void CTavikAppDlg::OnBnClickedSetTime() {
     // The start-up offers the same synchronisation and then ends; so does this dialog once
     // it has seen the clock inaccurate.
     if (m_bTimeInaccurate) {
-        AfxMessageBox(302, MB_OK);
+        AfxMessageBox(IDS_TIME_SYNCHRONIZED, MB_OK);
         EndDialog(IDCANCEL);
     }
 }

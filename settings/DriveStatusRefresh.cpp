@@ -91,7 +91,7 @@ bool CTavikAppDlg::ReadDrive(tavik::TimeStatus& timeStatus) {
         return false;
     }
     if (timeStatus.ClockInaccurate()) {
-        AfxMessageBox(301, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(IDS_INACCURATE_TIME, MB_OK | MB_ICONEXCLAMATION);
     }
     m_nDeviceErasePeriod = timeStatus.ErasePeriod();
     m_nDeviceIdleLockPeriod = timeStatus.IdleLockPeriod();
@@ -104,7 +104,7 @@ bool CTavikAppDlg::ReadDrive(tavik::TimeStatus& timeStatus) {
                             : 0;
         m_bNewSetup = true;
     }
-    m_stcTotal.SetWindowText(FormatMessageId(200, Megabytes(m_ullCapacity)));
+    m_stcTotal.SetWindowText(FormatMessageId(IDS_TOTAL, Megabytes(m_ullCapacity)));
     return true;
 }
 
@@ -125,9 +125,9 @@ void CTavikAppDlg::ListAreas() {
 
         std::u16string type;
         if (entry.Type() == tavik::kAreaTypeNormal) {
-            type = tavik::resources::LoadString(220);
+            type = tavik::resources::LoadString(IDS_NORMAL_AREA);
         } else if (entry.Type() == tavik::kAreaTypeSecure) {
-            type = tavik::resources::LoadString(221);
+            type = tavik::resources::LoadString(IDS_SECURE_AREA);
             if (!m_bLoaded) {
                 m_bSecureAreaOnDevice = true;
             }
@@ -143,8 +143,8 @@ void CTavikAppDlg::ListAreas() {
 
         const std::uint64_t size = entry.Size();
         if (size == tavik::kAreaSizeRest) {
-            m_lstAreas.SetItemText(row, 1, tavik::resources::LoadString(222));
-            m_lstAreas.SetItemText(row, 2, tavik::resources::LoadString(223));
+            m_lstAreas.SetItemText(row, 1, tavik::resources::LoadString(IDS_FREE_AREA));
+            m_lstAreas.SetItemText(row, 2, tavik::resources::LoadString(IDS_ALL_SECTORS));
             continue;
         }
         if (size < 2048) {
@@ -156,7 +156,7 @@ void CTavikAppDlg::ListAreas() {
         // Areas beyond the capacity leave no free space rather than wrap around.
         free = size < free ? free - size : 0;
     }
-    m_stcFree.SetWindowText(FormatMessageId(201, Megabytes(free)));
+    m_stcFree.SetWindowText(FormatMessageId(IDS_FREE, Megabytes(free)));
 }
 
 void CTavikAppDlg::SetOptionsForSecureArea(bool bAddedSecureArea,

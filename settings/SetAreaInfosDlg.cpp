@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kSizeEdits[] = {1025, 1029, 1033};
-constexpr int kSecureChecks[] = {1028, 1032, 1036};
+constexpr int kSizeEdits[] = {IDC_DISK1_SIZE, IDC_DISK2_SIZE, IDC_DISK3_SIZE};
+constexpr int kSecureChecks[] = {IDC_DISK1_SECURE, IDC_DISK2_SECURE, IDC_DISK3_SECURE};
 
 constexpr unsigned kSectorsPerMbShift = 11;
 
@@ -66,19 +66,20 @@ void CSetAreaInfosDlg::DoDataExchange(CDataExchange* pDX) {
         DDX_Control(pDX, kSizeEdits[i], m_rows[i].m_edtSize);
         DDX_Control(pDX, kSecureChecks[i], m_rows[i].m_chkSecure);
     }
-    DDX_Control(pDX, 1040, m_stcFree);
+    DDX_Control(pDX, IDC_AREA_FREE, m_stcFree);
     DDX_Control(pDX, IDOK, m_btnOK);
 }
 
 const MessageMap& CSetAreaInfosDlg::GetMessageMap() const {
-    static const MessageMap map = MessageMapBuilder<CSetAreaInfosDlg>()
-                                      .OnChange(1025, &CSetAreaInfosDlg::UpdateFreeSpace)
-                                      .OnChange(1029, &CSetAreaInfosDlg::UpdateFreeSpace)
-                                      .OnChange(1033, &CSetAreaInfosDlg::UpdateFreeSpace)
-                                      .OnClicked(1028, &CSetAreaInfosDlg::OnBnClickedSecure1)
-                                      .OnClicked(1032, &CSetAreaInfosDlg::OnBnClickedSecure2)
-                                      .OnClicked(1036, &CSetAreaInfosDlg::OnBnClickedSecure3)
-                                      .Build();
+    static const MessageMap map =
+        MessageMapBuilder<CSetAreaInfosDlg>()
+            .OnChange(IDC_DISK1_SIZE, &CSetAreaInfosDlg::UpdateFreeSpace)
+            .OnChange(IDC_DISK2_SIZE, &CSetAreaInfosDlg::UpdateFreeSpace)
+            .OnChange(IDC_DISK3_SIZE, &CSetAreaInfosDlg::UpdateFreeSpace)
+            .OnClicked(IDC_DISK1_SECURE, &CSetAreaInfosDlg::OnBnClickedSecure1)
+            .OnClicked(IDC_DISK2_SECURE, &CSetAreaInfosDlg::OnBnClickedSecure2)
+            .OnClicked(IDC_DISK3_SECURE, &CSetAreaInfosDlg::OnBnClickedSecure3)
+            .Build();
     return map;
 }
 
@@ -110,10 +111,10 @@ void CSetAreaInfosDlg::UpdateFreeSpace() {
     }
     if (free >= 0) {
         m_stcFree.SetWindowText(
-            FormatMessageId(201, static_cast<std::uint32_t>(free >> kSectorsPerMbShift)));
+            FormatMessageId(IDS_FREE, static_cast<std::uint32_t>(free >> kSectorsPerMbShift)));
         m_btnOK.EnableWindow(areas >= 1);
     } else {
-        m_stcFree.SetWindowText(tavik::resources::LoadString(216));
+        m_stcFree.SetWindowText(tavik::resources::LoadString(IDS_CAPACITY_OVER));
         m_btnOK.EnableWindow(false);
     }
 }

@@ -12,7 +12,7 @@ class CTavikAppDlg;
 // them secure, editing the main dialog's working table in place on OK.
 class CSetAreaInfosDlg : public CDialog {
   public:
-    static constexpr UINT IDD = 129;
+    static constexpr UINT IDD = IDD_SET_AREA_INFOS;
 
     explicit CSetAreaInfosDlg(CTavikAppDlg* pMainDlg);
     ~CSetAreaInfosDlg() override;

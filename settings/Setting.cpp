@@ -36,7 +36,7 @@ CSetting::~CSetting() = default;
 
 void CSetting::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, 1043, m_stcMessage);
+    DDX_Control(pDX, IDC_MESSAGE, m_stcMessage);
 }
 
 const MessageMap& CSetting::GetMessageMap() const {
@@ -50,7 +50,7 @@ const MessageMap& CSetting::GetMessageMap() const {
 bool CSetting::OnInitDialog() {
     CDialog::OnInitDialog();
     m_nBlinkCount = 0;
-    m_strMessage = tavik::resources::LoadString(214);
+    m_strMessage = tavik::resources::LoadString(IDS_NOW_SETTING);
     m_stcMessage.SetWindowText(m_strMessage);
     if (CMenu* menu = GetSystemMenu(false)) {
         menu->DeleteMenu(SC_CLOSE, MF_BYCOMMAND);
@@ -117,7 +117,7 @@ DeviceHandle CSetting::FindSameDrive() {
 
 bool CSetting::RunSetting() {
     if (!WaitForDetach()) {
-        AfxMessageBox(316, MB_ICONERROR | MB_OK);
+        AfxMessageBox(IDS_DISCONNECT_FAILED, MB_ICONERROR | MB_OK);
         return false;
     }
     tavik::SleepMilliseconds(m_nPollIntervalMs);
@@ -147,16 +147,16 @@ bool CSetting::RunSetting() {
     }
     m_bStopBlink.store(true);
     if (copied) {
-        m_stcMessage.SetWindowText(tavik::resources::LoadString(215));
-        AfxMessageBox(305, MB_ICONINFORMATION | MB_OK);
+        m_stcMessage.SetWindowText(tavik::resources::LoadString(IDS_SETTING_COMPLETE));
+        AfxMessageBox(IDS_RECONNECT_USB, MB_ICONINFORMATION | MB_OK);
         return true;
     }
     if (found) {
-        AfxMessageBox(314, MB_ICONERROR | MB_OK);
+        AfxMessageBox(IDS_RESERVED_DRIVE_NOT_FOUND, MB_ICONERROR | MB_OK);
         return false;
     }
-    m_stcMessage.SetWindowText(tavik::resources::LoadString(300));
-    AfxMessageBox(300, MB_ICONERROR | MB_OK);
+    m_stcMessage.SetWindowText(tavik::resources::LoadString(IDS_NOT_FOUND));
+    AfxMessageBox(IDS_NOT_FOUND, MB_ICONERROR | MB_OK);
     return false;
 }
 
@@ -169,7 +169,8 @@ bool CSetting::CopyToolFiles(std::u16string_view root) {
         const int error =
             targetPath ? tavik::CopyFileOverwrite(source, targetPath->u16string()) : ENOENT;
         if (error != 0) {
-            AfxMessageBox(FormatMessageId(315, static_cast<std::int32_t>(error), source, target),
+            AfxMessageBox(FormatMessageId(IDS_FILECOPY_ERROR, static_cast<std::int32_t>(error),
+                                          source, target),
                           MB_ICONERROR | MB_OK);
             return false;
         }

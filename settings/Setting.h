@@ -15,7 +15,7 @@ class CTavikAppDlg;
 // the worker has finished; a person cannot close it.
 class CSetting : public CDialog {
   public:
-    static constexpr UINT IDD = 140;
+    static constexpr UINT IDD = IDD_SETTING;
 
     CSetting(CTavikAppDlg* pParent, DeviceHandle hDevice);
     ~CSetting() override;

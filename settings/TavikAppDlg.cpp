@@ -6,12 +6,9 @@
 
 namespace {
 
-constexpr UINT kIconId = 5;
-constexpr UINT IDM_ABOUTBOX = 0x0010;
-
 HICON ProgramIcon() {
     const CWinApp* app = AfxGetApp();
-    return app != nullptr ? app->LoadIcon(kIconId) : static_cast<HICON>(kIconId);
+    return app != nullptr ? app->LoadIcon(IDI_TAVIKAPP) : static_cast<HICON>(IDI_TAVIKAPP);
 }
 
 }  // namespace
@@ -23,51 +20,52 @@ CTavikAppDlg::~CTavikAppDlg() = default;
 
 void CTavikAppDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, 1001, m_cmbDrive);
-    DDX_Control(pDX, 1007, m_btnClearAll);
-    DDX_Control(pDX, 1011, m_lstAreas);
-    DDX_Control(pDX, 1012, m_stcTotal);
-    DDX_Control(pDX, 1009, m_btnPasswordSettings);
-    DDX_Control(pDX, 1018, m_rdoAutoKey);
-    DDX_Control(pDX, 1019, m_rdoManualKey);
-    DDX_Control(pDX, 1021, m_btnEncryptionKey);
+    DDX_Control(pDX, IDC_DRIVE, m_cmbDrive);
+    DDX_Control(pDX, IDC_CLEAR_ALL, m_btnClearAll);
+    DDX_Control(pDX, IDC_AREAS, m_lstAreas);
+    DDX_Control(pDX, IDC_TOTAL, m_stcTotal);
+    DDX_Control(pDX, IDC_PASSWORD_SETTINGS, m_btnPasswordSettings);
+    DDX_Control(pDX, IDC_AUTO_KEY, m_rdoAutoKey);
+    DDX_Control(pDX, IDC_MANUAL_KEY, m_rdoManualKey);
+    DDX_Control(pDX, IDC_ENCRYPTION_KEY, m_btnEncryptionKey);
     DDX_Control(pDX, IDOK, m_btnOK);
-    DDX_Control(pDX, 1029, m_btnAreaSettings);
-    DDX_Control(pDX, 1044, m_stcPcTime);
-    DDX_Control(pDX, 1045, m_stcDeviceTime);
-    DDX_Control(pDX, 1022, m_chkAutoClear);
-    DDX_Control(pDX, 1047, m_edtErasePeriod);
-    DDX_Control(pDX, 1024, m_chkAutoLogOff);
-    DDX_Control(pDX, 1025, m_edtIdleMinutes);
-    DDX_Control(pDX, 1049, m_rdoDays);
-    DDX_Control(pDX, 1050, m_rdoMinutes);
-    DDX_Control(pDX, 1052, m_stcFree);
-    DDX_Control(pDX, 1058, m_chkShowRemaining);
-    DDX_Control(pDX, 1054, m_btnEraseKey);
+    DDX_Control(pDX, IDC_AREA_SETTINGS, m_btnAreaSettings);
+    DDX_Control(pDX, IDC_PC_TIME, m_stcPcTime);
+    DDX_Control(pDX, IDC_DEVICE_TIME, m_stcDeviceTime);
+    DDX_Control(pDX, IDC_AUTO_CLEAR, m_chkAutoClear);
+    DDX_Control(pDX, IDC_ERASE_PERIOD, m_edtErasePeriod);
+    DDX_Control(pDX, IDC_AUTO_LOG_OFF, m_chkAutoLogOff);
+    DDX_Control(pDX, IDC_IDLE_MINUTES, m_edtIdleMinutes);
+    DDX_Control(pDX, IDC_DAYS, m_rdoDays);
+    DDX_Control(pDX, IDC_MINUTES, m_rdoMinutes);
+    DDX_Control(pDX, IDC_FREE, m_stcFree);
+    DDX_Control(pDX, IDC_SHOW_REMAINING, m_chkShowRemaining);
+    DDX_Control(pDX, IDC_ERASE_KEY, m_btnEraseKey);
 }
 
 const MessageMap& CTavikAppDlg::GetMessageMap() const {
-    static const MessageMap map = MessageMapBuilder<CTavikAppDlg>()
-                                      .OnSysCommand(&CTavikAppDlg::OnSysCommand)
-                                      .OnSelChange(1001, &CTavikAppDlg::OnCbnSelchangeDrive)
-                                      .OnMessage(WM_FILL_DRIVE_LIST, &CTavikAppDlg::OnFillDriveList)
-                                      .OnClicked(1009, &CTavikAppDlg::OnBnClickedPasswordSettings)
-                                      .OnTimer(&CTavikAppDlg::OnTimer)
-                                      .OnClicked(1046, &CTavikAppDlg::OnBnClickedSetTime)
-                                      .OnClicked(1022, &CTavikAppDlg::OnBnClickedAutoClear)
-                                      .OnChange(1047, &CTavikAppDlg::OnEnChangeErasePeriod)
-                                      .OnClicked(1024, &CTavikAppDlg::OnBnClickedAutoLogOff)
-                                      .OnChange(1025, &CTavikAppDlg::OnEnChangeIdleMinutes)
-                                      .OnClicked(1049, &CTavikAppDlg::OnBnClickedDays)
-                                      .OnClicked(1050, &CTavikAppDlg::OnBnClickedMinutes)
-                                      .OnClicked(1018, &CTavikAppDlg::OnBnClickedAutoKey)
-                                      .OnClicked(1019, &CTavikAppDlg::OnBnClickedManualKey)
-                                      .OnClicked(1021, &CTavikAppDlg::OnBnClickedEncryptionKey)
-                                      .OnClicked(1058, &CTavikAppDlg::OnBnClickedShowRemaining)
-                                      .OnClicked(1007, &CTavikAppDlg::OnBnClickedClearAll)
-                                      .OnClicked(1029, &CTavikAppDlg::OnBnClickedAreaSettings)
-                                      .OnClicked(1054, &CTavikAppDlg::OnBnClickedEraseKey)
-                                      .Build();
+    static const MessageMap map =
+        MessageMapBuilder<CTavikAppDlg>()
+            .OnSysCommand(&CTavikAppDlg::OnSysCommand)
+            .OnSelChange(IDC_DRIVE, &CTavikAppDlg::OnCbnSelchangeDrive)
+            .OnMessage(WM_FILL_DRIVE_LIST, &CTavikAppDlg::OnFillDriveList)
+            .OnClicked(IDC_PASSWORD_SETTINGS, &CTavikAppDlg::OnBnClickedPasswordSettings)
+            .OnTimer(&CTavikAppDlg::OnTimer)
+            .OnClicked(IDC_SET_TIME, &CTavikAppDlg::OnBnClickedSetTime)
+            .OnClicked(IDC_AUTO_CLEAR, &CTavikAppDlg::OnBnClickedAutoClear)
+            .OnChange(IDC_ERASE_PERIOD, &CTavikAppDlg::OnEnChangeErasePeriod)
+            .OnClicked(IDC_AUTO_LOG_OFF, &CTavikAppDlg::OnBnClickedAutoLogOff)
+            .OnChange(IDC_IDLE_MINUTES, &CTavikAppDlg::OnEnChangeIdleMinutes)
+            .OnClicked(IDC_DAYS, &CTavikAppDlg::OnBnClickedDays)
+            .OnClicked(IDC_MINUTES, &CTavikAppDlg::OnBnClickedMinutes)
+            .OnClicked(IDC_AUTO_KEY, &CTavikAppDlg::OnBnClickedAutoKey)
+            .OnClicked(IDC_MANUAL_KEY, &CTavikAppDlg::OnBnClickedManualKey)
+            .OnClicked(IDC_ENCRYPTION_KEY, &CTavikAppDlg::OnBnClickedEncryptionKey)
+            .OnClicked(IDC_SHOW_REMAINING, &CTavikAppDlg::OnBnClickedShowRemaining)
+            .OnClicked(IDC_CLEAR_ALL, &CTavikAppDlg::OnBnClickedClearAll)
+            .OnClicked(IDC_AREA_SETTINGS, &CTavikAppDlg::OnBnClickedAreaSettings)
+            .OnClicked(IDC_ERASE_KEY, &CTavikAppDlg::OnBnClickedEraseKey)
+            .Build();
     return map;
 }
 
@@ -75,7 +73,7 @@ bool CTavikAppDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 
     if (CMenu* pSysMenu = GetSystemMenu(false); pSysMenu != nullptr) {
-        const std::u16string strAboutMenu = tavik::resources::LoadString(101);
+        const std::u16string strAboutMenu = tavik::resources::LoadString(IDS_ABOUTBOX);
         if (!strAboutMenu.empty()) {
             pSysMenu->AppendMenu(MF_SEPARATOR);
             pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
@@ -85,9 +83,10 @@ bool CTavikAppDlg::OnInitDialog() {
     SetIcon(m_hIcon, true);
     SetIcon(m_hIcon, false);
 
-    m_lstAreas.InsertColumn(0, tavik::resources::LoadString(217), LVCFMT_CENTER, 70);
-    m_lstAreas.InsertColumn(1, tavik::resources::LoadString(218), LVCFMT_LEFT, 100);
-    m_lstAreas.InsertColumn(2, tavik::resources::LoadString(219), LVCFMT_RIGHT, 100);
+    m_lstAreas.InsertColumn(0, tavik::resources::LoadString(IDS_COLUMN_DISK), LVCFMT_CENTER, 70);
+    m_lstAreas.InsertColumn(1, tavik::resources::LoadString(IDS_COLUMN_TYPE), LVCFMT_LEFT, 100);
+    m_lstAreas.InsertColumn(2, tavik::resources::LoadString(IDS_COLUMN_CAPACITY), LVCFMT_RIGHT,
+                            100);
     m_lstAreas.SetExtendedStyle(m_lstAreas.GetExtendedStyle() | LVS_EX_FULLROWSELECT |
                                 LVS_EX_INFOTIP);
 

@@ -19,7 +19,7 @@ inline constexpr UINT WM_FILL_DRIVE_LIST = 0x0501;
 // dialog).
 class CTavikAppDlg : public CDialog {
   public:
-    static constexpr UINT IDD = 102;
+    static constexpr UINT IDD = IDD_TAVIKAPP_DIALOG;
 
     // The status record is the application's and must outlive the dialog; it is never
     // written here.
@@ -30,7 +30,7 @@ class CTavikAppDlg : public CDialog {
     // call also reads the drive's area table and time status. bAddedSecureArea: the area
     // dialog has just put a secure area into a table that had none.
     void RefreshDriveStatus(bool bAddedSecureArea);
-    // The hint byte of the drive into check box 1058, and back.
+    // The hint byte of the drive into check box IDC_SHOW_REMAINING, and back.
     void LoadShowRemainingHint();
     void SaveShowRemainingHint();
     // Enables OK exactly when the settings are complete for the current mode.

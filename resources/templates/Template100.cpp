@@ -1,11 +1,12 @@
 #include "resources/DialogTemplate.h"
+#include "resources/ResourceIds.h"
 
 namespace tavik::resources {
 
 // The about box of the main settings dialog's system menu.
 extern const DialogTemplate kTemplate100;
 const DialogTemplate kTemplate100{
-    .id = 100,
+    .id = IDD_ABOUTBOX,
     .caption = u"Version Information TavikApp",
     .captionJa = u"バージョン情報 TavikApp",
     .size = {235, 55},
@@ -24,7 +25,7 @@ const DialogTemplate kTemplate100{
              u"Copyright (C) Korvane",
              {40, 25, 119, 8},
              kGroup},
-            {1, ControlKind::DefaultButton, u"OK", u"OK", {178, 7, 50, 16}, kGroup},
+            {IDOK, ControlKind::DefaultButton, u"OK", u"OK", {178, 7, 50, 16}, kGroup},
         },
 };
 

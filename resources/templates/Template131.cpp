@@ -1,4 +1,5 @@
 #include "resources/DialogTemplate.h"
+#include "resources/ResourceIds.h"
 
 namespace tavik::resources {
 
@@ -6,28 +7,28 @@ namespace tavik::resources {
 // cleared.
 extern const DialogTemplate kTemplate131;
 const DialogTemplate kTemplate131{
-    .id = 131,
+    .id = IDD_AUTH,
     .caption = u"Tavik Authenticate",
     .captionJa = u"Tavik パスワード認証",
     .size = {274, 81},
     .font = {u"MS Shell Dlg", 8},
     .controls =
         {
-            {1042,
+            {IDC_PASSWORD,
              ControlKind::Edit,
              u"",
              u"",
              {81, 39, 186, 14},
              kPassword | kAutoHScroll | kBorder | kTabStop},
-            {1, ControlKind::DefaultButton, u"Submit", u"認証", {161, 60, 50, 14}},
-            {2, ControlKind::Button, u"Cancel", u"キャンセル", {217, 60, 50, 14}},
-            {1043, ControlKind::Static, u"Enter Password", u"Enter Password", {9, 41, 66, 8}},
-            {1045,
+            {IDOK, ControlKind::DefaultButton, u"Submit", u"認証", {161, 60, 50, 14}},
+            {IDCANCEL, ControlKind::Button, u"Cancel", u"キャンセル", {217, 60, 50, 14}},
+            {IDC_PROMPT, ControlKind::Static, u"Enter Password", u"Enter Password", {9, 41, 66, 8}},
+            {IDC_DEVICE_TIME,
              ControlKind::Static,
              u"yyyy/mm/dd hh:mm:ss",
              u"yyyy/mm/dd hh:mm:ss",
              {180, 12, 87, 8}},
-            {1055,
+            {IDC_REMAINING,
              ControlKind::Static,
              u"xx days xx hours xx min",
              u"xx days xx hours xx min",
@@ -39,7 +40,7 @@ const DialogTemplate kTemplate131{
              {123, 12, 39, 8},
              0,
              DluRect{123, 12, 44, 8}},
-            {1059,
+            {IDC_REMAINING_LABEL,
              ControlKind::Static,
              u"Remaining",
              u"残り時間",

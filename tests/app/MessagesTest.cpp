@@ -6,6 +6,7 @@
 #include "English.h"
 #include "ScriptRun.h"
 #include "messages/Messages.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
@@ -45,14 +46,14 @@ TEST_F(Messages, JapaneseUserInterfaceGivesTheJapaneseTexts) {
     EXPECT_EQ(ErrorBox({0, 0, 0, 0, 0x02, 0x74, 0x00, 0}),
               "msgbox error ok \"SCSIコマンドのエラーが発生しました。\\n\\nSENSE: 02-74-00\"\n");
     EXPECT_EQ(
-        FormatMessageId(315, std::int32_t{-2}, u"/a/TavikApp", u"/b/TavikApp"),
+        FormatMessageId(IDS_FILECOPY_ERROR, std::int32_t{-2}, u"/a/TavikApp", u"/b/TavikApp"),
         u"ファイルコピーエラーが発生しました。 ERROR:-2\nコピー元パス:/a/TavikApp\nコピー先パス:"
         u"/b/TavikApp");
 }
 
 TEST_F(Messages, FormatMessageIdFillsThePatternAndFailsOnAMissingId) {
-    EXPECT_EQ(FormatMessageId(204, u""), u"Tavik Drive ");
-    EXPECT_EQ(FormatMessageId(200, 4294967295u), u"TOTAL 4294967295MB");
+    EXPECT_EQ(FormatMessageId(IDS_TAVIK_DRIVE, u""), u"Tavik Drive ");
+    EXPECT_EQ(FormatMessageId(IDS_TOTAL, 4294967295u), u"TOTAL 4294967295MB");
     EXPECT_THROW(FormatMessageId(999, 1u), tavik::resources::MissingString);
-    EXPECT_THROW(FormatMessageId(204, 1u), std::logic_error);
+    EXPECT_THROW(FormatMessageId(IDS_TAVIK_DRIVE, 1u), std::logic_error);
 }

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "AppTestSupport.h"
+#include "Ids.h"
 #include "ScriptRun.h"
 
 namespace {
 
-constexpr const char* kSelect = "dialog open 135 \"Tavik Drive Select\"";
-constexpr const char* kRestartOpen = "dialog open 102 \"Restart\"";
-constexpr const char* kRestartEnd = "dialog end 102 1";
+const std::string kSelect = Ids("dialog open IDD_SELECT_TAVIK \"Tavik Drive Select\"");
+const std::string kRestartOpen = Ids("dialog open IDD_TAVIKRESTART_DIALOG \"Restart\"");
+const std::string kRestartEnd = Ids("dialog end IDD_TAVIKRESTART_DIALOG IDOK");
 
 // TavikRestart's own two lines, which may fall anywhere between the click and the
 // restarted copy's lines, taken out of the transcript.
@@ -40,24 +41,26 @@ TEST(RestartRoad, TheRestartedCopyIsTheAdministratorsAndOffersNoRestart) {
 
     LiveProgram app(bay, program.App(), {});
     ASSERT_TRUE(app.WaitFor(kSelect));
-    app.Send("dump\nclick 1054\n");
-    ASSERT_TRUE(app.WaitFor("dialog end 135 2"));
+    app.Send("dump\nclick IDC_RESTART_ADMIN\n");
+    ASSERT_TRUE(app.WaitFor(Ids("dialog end IDD_SELECT_TAVIK IDCANCEL")));
     ASSERT_TRUE(app.WaitFor(kSelect));
     app.Send("dump\nkey escape\n");
     const ProgramResult run = app.Finish();
 
     std::string restart;
     const std::string copies = WithoutRestartLines(run.out, restart);
-    const std::string dialog = std::string(kSelect) +
-                               "\n"
-                               "window 135 \"Tavik Drive Select\"\n"
-                               "1001 combo enabled sel=0 \"Device 0 (E:,)\" \"Device 1 (F:,)\"\n";
-    EXPECT_EQ(Only(copies, {1001, 1054}), dialog +
-                                              "1054 button enabled \"Reboots by administrator\"\n"
-                                              "dialog end 135 2\n" +
-                                              dialog +
-                                              "1054 button disabled \"Reboots by administrator\"\n"
-                                              "dialog end 135 2\n");
+    const std::string dialog =
+        std::string(kSelect) +
+        Ids("\n"
+            "window IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
+            "IDC_DEVICE combo enabled sel=0 \"Device 0 (E:,)\" \"Device 1 (F:,)\"\n");
+    EXPECT_EQ(Only(copies, {IDC_DEVICE, IDC_RESTART_ADMIN}),
+              dialog +
+                  Ids("IDC_RESTART_ADMIN button enabled \"Reboots by administrator\"\n"
+                      "dialog end IDD_SELECT_TAVIK IDCANCEL\n") +
+                  dialog +
+                  Ids("IDC_RESTART_ADMIN button disabled \"Reboots by administrator\"\n"
+                      "dialog end IDD_SELECT_TAVIK IDCANCEL\n"));
     EXPECT_EQ(restart, std::string(kRestartOpen) + "\n" + kRestartEnd + "\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);

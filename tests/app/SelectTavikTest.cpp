@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "AppTestSupport.h"
+#include "Ids.h"
 #include "ScriptRun.h"
 
 namespace {
@@ -21,19 +22,19 @@ class SelectTavik : public ::testing::Test {
     ProgramCopy program_;
 };
 
-constexpr const char* kNoDrive =
-    "dialog open 135 \"Tavik Drive Select\"\n"
-    "window 135 \"Tavik Drive Select\"\n"
-    "-1 static enabled \"Tavik Drive\"\n"
-    "1001 combo disabled sel=0 \"Not found Tavik Drive\"\n"
-    "1 button disabled \"OK\"\n"
-    "2 button enabled \"Cancel\"\n"
-    "1054 button disabled \"Reboots by administrator\"\n"
-    "1057 button enabled \"Update\"\n";
+const std::string kNoDrive =
+    Ids("dialog open IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
+        "window IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
+        "-1 static enabled \"Tavik Drive\"\n"
+        "IDC_DEVICE combo disabled sel=0 \"Not found Tavik Drive\"\n"
+        "IDOK button disabled \"OK\"\n"
+        "IDCANCEL button enabled \"Cancel\"\n"
+        "IDC_RESTART_ADMIN button disabled \"Reboots by administrator\"\n"
+        "IDC_UPDATE button enabled \"Update\"\n");
 
 TEST_F(SelectTavik, NoDriveShowsAnEmptyListAndCancelEnds) {
     const ProgramResult run = Run("dump\nkey escape\n");
-    EXPECT_EQ(run.out, std::string(kNoDrive) + "dialog end 135 2\n");
+    EXPECT_EQ(run.out, std::string(kNoDrive) + Ids("dialog end IDD_SELECT_TAVIK IDCANCEL\n"));
     EXPECT_EQ(run.status, 0) << run.err;
 }
 
@@ -42,15 +43,15 @@ TEST_F(SelectTavik, TwoDrivesListTheirLettersAndTheChosenOneIsOpened) {
     bay_.NewDrive(512);
     SetUpDrive(1, {});
     const std::string first = Snapshot(bay_, 1);
-    const ProgramResult run = Run("dump\nselect 1001 1\nclick 1\nkey escape\n");
-    EXPECT_EQ(Only(run.out, {1001, 1}),
-              "dialog open 135 \"Tavik Drive Select\"\n"
-              "window 135 \"Tavik Drive Select\"\n"
-              "1001 combo enabled sel=0 \"Device 0 (E:,)\" \"Device 1 (F:,G:,)\"\n"
-              "1 button enabled \"OK\"\n"
-              "dialog end 135 1\n"
-              "dialog open 131 \"Tavik Drive F:\"\n"
-              "dialog end 131 2\n");
+    const ProgramResult run = Run("dump\nselect IDC_DEVICE 1\nclick IDOK\nkey escape\n");
+    EXPECT_EQ(Only(run.out, {IDC_DEVICE, IDOK}),
+              Ids("dialog open IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
+                  "window IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
+                  "IDC_DEVICE combo enabled sel=0 \"Device 0 (E:,)\" \"Device 1 (F:,G:,)\"\n"
+                  "IDOK button enabled \"OK\"\n"
+                  "dialog end IDD_SELECT_TAVIK IDOK\n"
+                  "dialog open IDD_AUTH \"Tavik Drive F:\"\n"
+                  "dialog end IDD_AUTH IDCANCEL\n"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Snapshot(bay_, 1), first);
 }
@@ -61,12 +62,11 @@ TEST_F(SelectTavik, RowsStayInDriveOrderPastTen) {
     }
     bay_.NewDrive(512);
     SetUpDrive(10, {});
-    const ProgramResult run = Run("select 1001 10\nkey enter\nkey escape\n");
-    EXPECT_EQ(run.out,
-              "dialog open 135 \"Tavik Drive Select\"\n"
-              "dialog end 135 1\n"
-              "dialog open 131 \"Tavik Drive O:\"\n"
-              "dialog end 131 2\n");
+    const ProgramResult run = Run("select IDC_DEVICE 10\nkey enter\nkey escape\n");
+    EXPECT_EQ(run.out, Ids("dialog open IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
+                           "dialog end IDD_SELECT_TAVIK IDOK\n"
+                           "dialog open IDD_AUTH \"Tavik Drive O:\"\n"
+                           "dialog end IDD_AUTH IDCANCEL\n"));
 }
 
 TEST_F(SelectTavik, ADriveWithoutAHandleIsListedWithoutLetters) {
@@ -74,33 +74,33 @@ TEST_F(SelectTavik, ADriveWithoutAHandleIsListedWithoutLetters) {
     bay_.NewDrive(512);
     ASSERT_EQ(bay_.Bay({"fail", "2", "GetDeviceHandle"}).status, 0);
     const ProgramResult run = Run("dump\nkey escape\n");
-    EXPECT_EQ(Only(run.out, {1001}),
-              "dialog open 135 \"Tavik Drive Select\"\n"
-              "window 135 \"Tavik Drive Select\"\n"
-              "1001 combo enabled sel=0 \"Device 0 (E:,)\" \"Device 1 ()\"\n"
-              "dialog end 135 2\n");
+    EXPECT_EQ(Only(run.out, {IDC_DEVICE}),
+              Ids("dialog open IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
+                  "window IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
+                  "IDC_DEVICE combo enabled sel=0 \"Device 0 (E:,)\" \"Device 1 ()\"\n"
+                  "dialog end IDD_SELECT_TAVIK IDCANCEL\n"));
 }
 
 TEST_F(SelectTavik, UpdateSearchesAgain) {
     bay_.NewDrive(512);
     bay_.NewDrive(512);
     LiveProgram app(bay_, program_.App(), {});
-    ASSERT_TRUE(app.WaitFor("dialog open 135 \"Tavik Drive Select\""));
+    ASSERT_TRUE(app.WaitFor(Ids("dialog open IDD_SELECT_TAVIK \"Tavik Drive Select\"")));
     ASSERT_EQ(bay_.Bay({"unplug", "1"}).status, 0);
-    app.Send("select 1001 1\nclick 1057\ndump\n");
-    ASSERT_TRUE(app.WaitFor("1057 button enabled \"Update\""));
+    app.Send("select IDC_DEVICE 1\nclick IDC_UPDATE\ndump\n");
+    ASSERT_TRUE(app.WaitFor(Ids("IDC_UPDATE button enabled \"Update\"")));
     ASSERT_EQ(bay_.Bay({"unplug", "2"}).status, 0);
-    app.Send("click 1057\ndump\nkey escape\n");
+    app.Send("click IDC_UPDATE\ndump\nkey escape\n");
     const ProgramResult run = app.Finish();
-    EXPECT_EQ(Only(run.out, {1001, 1}),
-              "dialog open 135 \"Tavik Drive Select\"\n"
-              "window 135 \"Tavik Drive Select\"\n"
-              "1001 combo enabled sel=0 \"Device 0 (E:,)\"\n"
-              "1 button enabled \"OK\"\n"
-              "window 135 \"Tavik Drive Select\"\n"
-              "1001 combo disabled sel=0 \"Not found Tavik Drive\"\n"
-              "1 button disabled \"OK\"\n"
-              "dialog end 135 2\n");
+    EXPECT_EQ(Only(run.out, {IDC_DEVICE, IDOK}),
+              Ids("dialog open IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
+                  "window IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
+                  "IDC_DEVICE combo enabled sel=0 \"Device 0 (E:,)\"\n"
+                  "IDOK button enabled \"OK\"\n"
+                  "window IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
+                  "IDC_DEVICE combo disabled sel=0 \"Not found Tavik Drive\"\n"
+                  "IDOK button disabled \"OK\"\n"
+                  "dialog end IDD_SELECT_TAVIK IDCANCEL\n"));
     EXPECT_EQ(run.status, 0) << run.err;
 }
 
@@ -122,12 +122,13 @@ TEST_F(SelectTavik, RestartIsOfferedOnlyWithARestartProgramAndWithoutAdmin) {
             program.AddRestart(true);
         }
         const ProgramResult run = bay_.Run(program.App(), "dump\nkey escape\n", c.args);
-        EXPECT_EQ(Only(run.out, {1054}), std::string("dialog open 135 \"Tavik Drive Select\"\n"
-                                                     "window 135 \"Tavik Drive Select\"\n"
-                                                     "1054 button ") +
-                                             c.button +
-                                             " \"Reboots by administrator\"\n"
-                                             "dialog end 135 2\n")
+        EXPECT_EQ(Only(run.out, {IDC_RESTART_ADMIN}),
+                  std::string(Ids("dialog open IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
+                                  "window IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
+                                  "IDC_RESTART_ADMIN button ")) +
+                      c.button +
+                      Ids(" \"Reboots by administrator\"\n"
+                          "dialog end IDD_SELECT_TAVIK IDCANCEL\n"))
             << (c.args.empty() ? "" : c.args[0]);
     }
 }
@@ -135,7 +136,7 @@ TEST_F(SelectTavik, RestartIsOfferedOnlyWithARestartProgramAndWithoutAdmin) {
 TEST_F(SelectTavik, ARestartProgramThatIsAFolderIsNotOffered) {
     std::filesystem::create_directory(program_.Folder() / "TavikRestart");
     const ProgramResult run = Run("dump\nkey escape\n");
-    EXPECT_EQ(run.out, std::string(kNoDrive) + "dialog end 135 2\n");
+    EXPECT_EQ(run.out, std::string(kNoDrive) + Ids("dialog end IDD_SELECT_TAVIK IDCANCEL\n"));
 }
 
 bool AppearsWithin(const std::filesystem::path& path, std::chrono::seconds limit) {
@@ -157,10 +158,9 @@ TEST_F(SelectTavik, RestartStartsTheRestartProgramAndEnds) {
     bay_.NewDrive(512);
     bay_.NewDrive(512);
     program_.AddRestart(true);
-    const ProgramResult run = Run("click 1054\n");
-    EXPECT_EQ(run.out,
-              "dialog open 135 \"Tavik Drive Select\"\n"
-              "dialog end 135 2\n");
+    const ProgramResult run = Run("click IDC_RESTART_ADMIN\n");
+    EXPECT_EQ(run.out, Ids("dialog open IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
+                           "dialog end IDD_SELECT_TAVIK IDCANCEL\n"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(AppearsWithin(program_.Folder() / "restart-ran", std::chrono::seconds(10)));
 }
@@ -170,12 +170,12 @@ TEST_F(SelectTavik, ARestartThatCannotStartLeavesTheDialogAsItWas) {
         GTEST_SKIP() << "needs root";
     }
     program_.AddRestart(false);
-    const ProgramResult run = Run("click 1054\ndump\nkey escape\n");
-    EXPECT_EQ(Only(run.out, {1054}),
-              "dialog open 135 \"Tavik Drive Select\"\n"
-              "window 135 \"Tavik Drive Select\"\n"
-              "1054 button enabled \"Reboots by administrator\"\n"
-              "dialog end 135 2\n");
+    const ProgramResult run = Run("click IDC_RESTART_ADMIN\ndump\nkey escape\n");
+    EXPECT_EQ(Only(run.out, {IDC_RESTART_ADMIN}),
+              Ids("dialog open IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
+                  "window IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
+                  "IDC_RESTART_ADMIN button enabled \"Reboots by administrator\"\n"
+                  "dialog end IDD_SELECT_TAVIK IDCANCEL\n"));
     EXPECT_FALSE(std::filesystem::exists(program_.Folder() / "restart-ran"));
 }
 

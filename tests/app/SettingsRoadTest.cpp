@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "Ids.h"
 #include "ScriptRun.h"
 
 namespace {
@@ -17,26 +18,26 @@ struct SettingsRoad {
     std::optional<DriveSetup> setup;            // none: a new drive
     std::vector<std::vector<std::string>> bay;  // tavik-bay commands on drive 1
     const char* script;
-    const char* road;    // what comes before the main settings dialog
-    const char* dialog;  // the dialog itself
+    std::string road;    // what comes before the main settings dialog
+    std::string dialog;  // the dialog itself
 };
 
 // A set-up drive with a secure area, the drive's own key and one password, unlocked: its
 // settings may change, its areas may not.
-constexpr const char* kChangeMode =
-    "dialog open 102 \"Main Settings\"\n"
-    "window 102 \"Main Settings\"\n"
-    "1 button disabled \"OK\"\n"
-    "1011 list enabled rows=3 \"Disk1|Normal area|100MB\" \"Disk2|Secure area|200MB\" "
-    "\"Disk3|Normal area|20MB\"\n"
-    "1009 button enabled \"Password Settings\"\n"
-    "1018 radio disabled checked \"AUTO\"\n"
-    "1019 radio disabled \"Manual\"\n"
-    "1022 check enabled \"Enabled\"\n"
-    "1029 button disabled \"Area Settings\"\n"
-    "1058 check enabled \"Enabled\"\n"
-    "1054 button enabled \"Erase Encryption key\"\n"
-    "dialog end 102 2\n";
+const std::string kChangeMode =
+    Ids("dialog open IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+        "window IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+        "IDOK button disabled \"OK\"\n"
+        "IDC_AREAS list enabled rows=3 \"Disk1|Normal area|100MB\" \"Disk2|Secure area|200MB\" "
+        "\"Disk3|Normal area|20MB\"\n"
+        "IDC_PASSWORD_SETTINGS button enabled \"Password Settings\"\n"
+        "IDC_AUTO_KEY radio disabled checked \"AUTO\"\n"
+        "IDC_MANUAL_KEY radio disabled \"Manual\"\n"
+        "IDC_AUTO_CLEAR check enabled \"Enabled\"\n"
+        "IDC_AREA_SETTINGS button disabled \"Area Settings\"\n"
+        "IDC_SHOW_REMAINING check enabled \"Enabled\"\n"
+        "IDC_ERASE_KEY button enabled \"Erase Encryption key\"\n"
+        "dialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n");
 
 const SettingsRoad kRoads[] = {
     // A new drive's clock was never set.
@@ -45,34 +46,34 @@ const SettingsRoad kRoads[] = {
      {},
      "answer ok\ndump\nkey escape\n",
      "",
-     "dialog open 102 \"Main Settings\"\n"
-     "msgbox exclamation ok \"Inaccurate time \"\n"
-     "window 102 \"Main Settings\"\n"
-     "1 button disabled \"OK\"\n"
-     "1011 list enabled rows=1 \"Disk1|Free area|All sectors\"\n"
-     "1009 button disabled \"Password Settings\"\n"
-     "1018 radio disabled \"AUTO\"\n"
-     "1019 radio disabled \"Manual\"\n"
-     "1022 check disabled \"Enabled\"\n"
-     "1029 button enabled \"Area Settings\"\n"
-     "1058 check disabled \"Enabled\"\n"
-     "1054 button disabled \"Erase Encryption key\"\n"
-     "dialog end 102 2\n"},
+     Ids("dialog open IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+         "msgbox exclamation ok \"Inaccurate time \"\n"
+         "window IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+         "IDOK button disabled \"OK\"\n"
+         "IDC_AREAS list enabled rows=1 \"Disk1|Free area|All sectors\"\n"
+         "IDC_PASSWORD_SETTINGS button disabled \"Password Settings\"\n"
+         "IDC_AUTO_KEY radio disabled \"AUTO\"\n"
+         "IDC_MANUAL_KEY radio disabled \"Manual\"\n"
+         "IDC_AUTO_CLEAR check disabled \"Enabled\"\n"
+         "IDC_AREA_SETTINGS button enabled \"Area Settings\"\n"
+         "IDC_SHOW_REMAINING check disabled \"Enabled\"\n"
+         "IDC_ERASE_KEY button disabled \"Erase Encryption key\"\n"
+         "dialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n")},
     {"setup after an unlock",
      DriveSetup{},
      {},
-     "type 1042 \"secret\"\nkey enter\nclick 1056\ndump\nkey escape\n",
-     "dialog open 131 \"Tavik Drive E:\"\n"
-     "dialog end 131 1\n"
-     "dialog open 136 \"Tavik Drive E:\"\n"
-     "dialog end 136 1056\n",
+     "type IDC_PASSWORD \"secret\"\nkey enter\nclick IDC_SETUP\ndump\nkey escape\n",
+     Ids("dialog open IDD_AUTH \"Tavik Drive E:\"\n"
+         "dialog end IDD_AUTH IDOK\n"
+         "dialog open IDD_UNLOCKED \"Tavik Drive E:\"\n"
+         "dialog end IDD_UNLOCKED IDC_SETUP\n"),
      kChangeMode},
     {"setup of an unlocked drive",
      DriveSetup{.lock = false},
      {},
-     "click 1056\ndump\nkey escape\n",
-     "dialog open 137 \"Tavik Drive E:\"\n"
-     "dialog end 137 1056\n",
+     "click IDC_SETUP\ndump\nkey escape\n",
+     Ids("dialog open IDD_UNLOCKING \"Tavik Drive E:\"\n"
+         "dialog end IDD_UNLOCKING IDC_SETUP\n"),
      kChangeMode},
     // Its areas are shown, but nothing can be set on it.
     {"lost drive",
@@ -80,19 +81,19 @@ const SettingsRoad kRoads[] = {
      {{"age", "1", "61"}},
      "answer ok\ndump\nkey escape\n",
      "msgbox exclamation ok \"Tavik Drive Lost.\"\n",
-     "dialog open 102 \"Main Settings\"\n"
-     "window 102 \"Main Settings\"\n"
-     "1 button disabled \"OK\"\n"
-     "1011 list enabled rows=3 \"Disk1|Normal area|100MB\" \"Disk2|Secure area|200MB\" "
-     "\"Disk3|Normal area|20MB\"\n"
-     "1009 button disabled \"Password Settings\"\n"
-     "1018 radio disabled \"AUTO\"\n"
-     "1019 radio disabled \"Manual\"\n"
-     "1022 check disabled \"Enabled\"\n"
-     "1029 button disabled \"Area Settings\"\n"
-     "1058 check disabled \"Enabled\"\n"
-     "1054 button disabled \"Erase Encryption key\"\n"
-     "dialog end 102 2\n"},
+     Ids("dialog open IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+         "window IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+         "IDOK button disabled \"OK\"\n"
+         "IDC_AREAS list enabled rows=3 \"Disk1|Normal area|100MB\" \"Disk2|Secure area|200MB\" "
+         "\"Disk3|Normal area|20MB\"\n"
+         "IDC_PASSWORD_SETTINGS button disabled \"Password Settings\"\n"
+         "IDC_AUTO_KEY radio disabled \"AUTO\"\n"
+         "IDC_MANUAL_KEY radio disabled \"Manual\"\n"
+         "IDC_AUTO_CLEAR check disabled \"Enabled\"\n"
+         "IDC_AREA_SETTINGS button disabled \"Area Settings\"\n"
+         "IDC_SHOW_REMAINING check disabled \"Enabled\"\n"
+         "IDC_ERASE_KEY button disabled \"Erase Encryption key\"\n"
+         "dialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n")},
 };
 
 TEST(SettingsRoads, EachRoadOpensTheMainSettingsInItsMode) {
@@ -107,8 +108,10 @@ TEST(SettingsRoads, EachRoadOpensTheMainSettingsInItsMode) {
             ASSERT_EQ(bay.Bay(command).status, 0) << road.name;
         }
         const ProgramResult run = bay.Run(program.App(), road.script);
-        EXPECT_EQ(Only(run.out, {1, 1011, 1009, 1018, 1019, 1022, 1029, 1054, 1058}),
-                  std::string(road.road) + road.dialog)
+        EXPECT_EQ(
+            Only(run.out, {IDOK, IDC_AREAS, IDC_PASSWORD_SETTINGS, IDC_AUTO_KEY, IDC_MANUAL_KEY,
+                           IDC_AUTO_CLEAR, IDC_AREA_SETTINGS, IDC_ERASE_KEY, IDC_SHOW_REMAINING}),
+            std::string(road.road) + road.dialog)
             << road.name;
         EXPECT_EQ(run.status, 0) << road.name << run.err;
     }

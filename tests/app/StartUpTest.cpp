@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AppTestSupport.h"
+#include "Ids.h"
 #include "ScriptRun.h"
 
 namespace {
@@ -35,7 +36,7 @@ class StartUp : public ::testing::Test {
 // The transcript up to the opening of the main settings dialog, which is that dialog's own
 // business from there on.
 std::string Road(const std::string& out) {
-    const std::string open = "dialog open 102";
+    const std::string open = Ids("dialog open IDD_TAVIKAPP_DIALOG");
     const std::size_t at = out.find(open);
     return at == std::string::npos ? out : out.substr(0, at + open.size());
 }
@@ -44,29 +45,28 @@ TEST_F(StartUp, UnlocksAOnePasswordDrive) {
     const int drive = LockedDrive();
     const ProgramResult run =
         Run("dump\n"
-            "type 1042 \"secret\"\n"
+            "type IDC_PASSWORD \"secret\"\n"
             "key enter\n"
             "dump\n"
             "key enter\n");
-    EXPECT_EQ(run.out,
-              "dialog open 131 \"Tavik Drive E:\"\n"
-              "window 131 \"Tavik Drive E:\"\n"
-              "1042 edit enabled \"\"\n"
-              "1 button disabled \"Submit\"\n"
-              "2 button enabled \"Cancel\"\n"
-              "1043 static enabled \"Enter 1st Password\"\n"
-              "1045 static enabled \"\"\n"
-              "1055 static enabled \"\"\n"
-              "-1 static enabled \"Device Time\"\n"
-              "1059 static enabled \"\"\n"
-              "dialog end 131 1\n"
-              "dialog open 136 \"Tavik Drive E:\"\n"
-              "window 136 \"Tavik Drive E:\"\n"
-              "1 button enabled \"OK\"\n"
-              "1054 button enabled \"Lock\"\n"
-              "1056 button enabled \"Setup\"\n"
-              "1043 static enabled \"Drive E: is now Unlocked\"\n"
-              "dialog end 136 1\n");
+    EXPECT_EQ(run.out, Ids("dialog open IDD_AUTH \"Tavik Drive E:\"\n"
+                           "window IDD_AUTH \"Tavik Drive E:\"\n"
+                           "IDC_PASSWORD edit enabled \"\"\n"
+                           "IDOK button disabled \"Submit\"\n"
+                           "IDCANCEL button enabled \"Cancel\"\n"
+                           "IDC_PROMPT static enabled \"Enter 1st Password\"\n"
+                           "IDC_DEVICE_TIME static enabled \"\"\n"
+                           "IDC_REMAINING static enabled \"\"\n"
+                           "-1 static enabled \"Device Time\"\n"
+                           "IDC_REMAINING_LABEL static enabled \"\"\n"
+                           "dialog end IDD_AUTH IDOK\n"
+                           "dialog open IDD_UNLOCKED \"Tavik Drive E:\"\n"
+                           "window IDD_UNLOCKED \"Tavik Drive E:\"\n"
+                           "IDOK button enabled \"OK\"\n"
+                           "IDC_LOCK button enabled \"Lock\"\n"
+                           "IDC_SETUP button enabled \"Setup\"\n"
+                           "IDC_MESSAGE static enabled \"Drive E: is now Unlocked\"\n"
+                           "dialog end IDD_UNLOCKED IDOK\n"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(bay_.Show(drive, "state"), "4");
 }
@@ -75,33 +75,34 @@ TEST_F(StartUp, UnlocksATwoPasswordDriveInTwoStagesInJapanese) {
     const int drive = LockedDrive({.first = u"alpha", .second = u"beta", .trials = 3});
     const ProgramResult run =
         Run("dump\n"
-            "type 1042 \"alpha\"\n"
+            "type IDC_PASSWORD \"alpha\"\n"
             "key enter\n"
             "dump\n"
-            "type 1042 \"beta\"\n"
+            "type IDC_PASSWORD \"beta\"\n"
             "key enter\n"
             "close\n",
             {}, "ja_JP.UTF-8");
     const std::string caption = "\"Tavikドライブ E:\"";
-    EXPECT_EQ(Only(run.out, {1043}), "dialog open 131 " + caption +
-                                         "\n"
-                                         "window 131 " +
-                                         caption +
-                                         "\n"
-                                         "1043 static enabled \"1stパスワードの入力\"\n"
-                                         "dialog end 131 1\n"
-                                         "dialog open 131 " +
-                                         caption +
-                                         "\n"
-                                         "window 131 " +
-                                         caption +
-                                         "\n"
-                                         "1043 static enabled \"2ndパスワードの入力\"\n"
-                                         "dialog end 131 1\n"
-                                         "dialog open 136 " +
-                                         caption +
-                                         "\n"
-                                         "dialog end 136 2\n");
+    EXPECT_EQ(Only(run.out, {IDC_PROMPT}),
+              Ids("dialog open IDD_AUTH ") + caption +
+                  Ids("\n"
+                      "window IDD_AUTH ") +
+                  caption +
+                  Ids("\n"
+                      "IDC_PROMPT static enabled \"1stパスワードの入力\"\n"
+                      "dialog end IDD_AUTH IDOK\n"
+                      "dialog open IDD_AUTH ") +
+                  caption +
+                  Ids("\n"
+                      "window IDD_AUTH ") +
+                  caption +
+                  Ids("\n"
+                      "IDC_PROMPT static enabled \"2ndパスワードの入力\"\n"
+                      "dialog end IDD_AUTH IDOK\n"
+                      "dialog open IDD_UNLOCKED ") +
+                  caption +
+                  Ids("\n"
+                      "dialog end IDD_UNLOCKED IDCANCEL\n"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(bay_.Show(drive, "state"), "4");
 }
@@ -109,25 +110,25 @@ TEST_F(StartUp, UnlocksATwoPasswordDriveInTwoStagesInJapanese) {
 TEST_F(StartUp, AWrongPasswordKeepsTheDialogAndTheTextForAnotherTry) {
     const int drive = LockedDrive({.first = u"alpha", .second = u"beta", .trials = 5});
     const ProgramResult run =
-        Run("type 1042 \"alpha\"\n"
+        Run("type IDC_PASSWORD \"alpha\"\n"
             "key enter\n"
-            "type 1042 \"gamma\"\n"
+            "type IDC_PASSWORD \"gamma\"\n"
             "key enter\n"
             "answer ok\n"
             "dump\n"
             "key enter\n"
             "answer ok\n"
             "key escape\n");
-    EXPECT_EQ(Only(run.out, {1042, 1}),
-              "dialog open 131 \"Tavik Drive E:\"\n"
-              "dialog end 131 1\n"
-              "dialog open 131 \"Tavik Drive E:\"\n"
-              "msgbox error ok \"AUTHENTICATION FAILED.\"\n"
-              "window 131 \"Tavik Drive E:\"\n"
-              "1042 edit enabled \"*****\"\n"
-              "1 button enabled \"Submit\"\n"
-              "msgbox error ok \"AUTHENTICATION FAILED.\"\n"
-              "dialog end 131 2\n");
+    EXPECT_EQ(Only(run.out, {IDC_PASSWORD, IDOK}),
+              Ids("dialog open IDD_AUTH \"Tavik Drive E:\"\n"
+                  "dialog end IDD_AUTH IDOK\n"
+                  "dialog open IDD_AUTH \"Tavik Drive E:\"\n"
+                  "msgbox error ok \"AUTHENTICATION FAILED.\"\n"
+                  "window IDD_AUTH \"Tavik Drive E:\"\n"
+                  "IDC_PASSWORD edit enabled \"*****\"\n"
+                  "IDOK button enabled \"Submit\"\n"
+                  "msgbox error ok \"AUTHENTICATION FAILED.\"\n"
+                  "dialog end IDD_AUTH IDCANCEL\n"));
     EXPECT_EQ(run.status, 0) << run.err;
     // Both submits reached the drive; the cancel locked nothing new.
     EXPECT_EQ(bay_.Show(drive, "trials_left"), "3");
@@ -137,17 +138,16 @@ TEST_F(StartUp, AWrongPasswordKeepsTheDialogAndTheTextForAnotherTry) {
 TEST_F(StartUp, ADriveLostByItsFailedSecondPasswordsSaysSo) {
     const int drive = LockedDrive({.first = u"alpha", .second = u"beta", .trials = 1});
     const ProgramResult run =
-        Run("type 1042 \"alpha\"\n"
+        Run("type IDC_PASSWORD \"alpha\"\n"
             "key enter\n"
-            "type 1042 \"wrong\"\n"
+            "type IDC_PASSWORD \"wrong\"\n"
             "key enter\n"
             "answer ok\n");
-    EXPECT_EQ(run.out,
-              "dialog open 131 \"Tavik Drive E:\"\n"
-              "dialog end 131 1\n"
-              "dialog open 131 \"Tavik Drive E:\"\n"
-              "msgbox error ok \"Tavik Drive Lost.\"\n"
-              "dialog end 131 2\n");
+    EXPECT_EQ(run.out, Ids("dialog open IDD_AUTH \"Tavik Drive E:\"\n"
+                           "dialog end IDD_AUTH IDOK\n"
+                           "dialog open IDD_AUTH \"Tavik Drive E:\"\n"
+                           "msgbox error ok \"Tavik Drive Lost.\"\n"
+                           "dialog end IDD_AUTH IDCANCEL\n"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(bay_.Show(drive, "state"), "5");
 }
@@ -155,14 +155,13 @@ TEST_F(StartUp, ADriveLostByItsFailedSecondPasswordsSaysSo) {
 TEST_F(StartUp, ADriveLostByItsErasePeriodWhileTheDialogIsOpenSaysSo) {
     const int drive = LockedDrive({.erasePeriod = 600});
     LiveProgram app(bay_, program_.App(), {});
-    ASSERT_TRUE(app.WaitFor("dialog open 131 \"Tavik Drive E:\""));
+    ASSERT_TRUE(app.WaitFor(Ids("dialog open IDD_AUTH \"Tavik Drive E:\"")));
     Bay({"age", std::to_string(drive), "601"});
-    app.Send("type 1042 \"secret\"\nkey enter\nanswer ok\n");
+    app.Send("type IDC_PASSWORD \"secret\"\nkey enter\nanswer ok\n");
     const ProgramResult run = app.Finish();
-    EXPECT_EQ(run.out,
-              "dialog open 131 \"Tavik Drive E:\"\n"
-              "msgbox error ok \"Tavik Drive Lost.\"\n"
-              "dialog end 131 2\n");
+    EXPECT_EQ(run.out, Ids("dialog open IDD_AUTH \"Tavik Drive E:\"\n"
+                           "msgbox error ok \"Tavik Drive Lost.\"\n"
+                           "dialog end IDD_AUTH IDCANCEL\n"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(bay_.Show(drive, "state"), "5");
 }
@@ -170,15 +169,15 @@ TEST_F(StartUp, ADriveLostByItsErasePeriodWhileTheDialogIsOpenSaysSo) {
 // After an unlock the prompt is 136; a drive found unlocked at start gets 137.
 TEST_F(StartUp, LockAndSetupFromTheUnlockedPrompts) {
     const std::string afterUnlock =
-        "dialog open 131 \"Tavik Drive E:\"\n"
-        "dialog end 131 1\n"
-        "dialog open 136 \"Tavik Drive E:\"\n";
+        Ids("dialog open IDD_AUTH \"Tavik Drive E:\"\n"
+            "dialog end IDD_AUTH IDOK\n"
+            "dialog open IDD_UNLOCKED \"Tavik Drive E:\"\n");
     const std::string foundUnlocked =
-        "dialog open 137 \"Tavik Drive E:\"\n"
-        "window 137 \"Tavik Drive E:\"\n"
-        "1056 button enabled \"Setup\"\n"
-        "1054 button enabled \"Lock\"\n"
-        "2 button enabled \"Cancel\"\n";
+        Ids("dialog open IDD_UNLOCKING \"Tavik Drive E:\"\n"
+            "window IDD_UNLOCKING \"Tavik Drive E:\"\n"
+            "IDC_SETUP button enabled \"Setup\"\n"
+            "IDC_LOCK button enabled \"Lock\"\n"
+            "IDCANCEL button enabled \"Cancel\"\n");
     struct Case {
         bool locked;
         const char* script;
@@ -186,22 +185,27 @@ TEST_F(StartUp, LockAndSetupFromTheUnlockedPrompts) {
         const char* stateAfter;
     };
     const Case cases[] = {
-        {true, "click 1054\n", afterUnlock + "dialog end 136 1054\n", "3"},
-        {true, "click 1\n", afterUnlock + "dialog end 136 1\n", "4"},
-        {true, "key escape\n", afterUnlock + "dialog end 136 2\n", "4"},
-        {true, "click 1056\nkey escape\n", afterUnlock + "dialog end 136 1056\ndialog open 102",
+        {true, "click IDC_LOCK\n", afterUnlock + Ids("dialog end IDD_UNLOCKED IDC_LOCK\n"), "3"},
+        {true, "click IDOK\n", afterUnlock + Ids("dialog end IDD_UNLOCKED IDOK\n"), "4"},
+        {true, "key escape\n", afterUnlock + Ids("dialog end IDD_UNLOCKED IDCANCEL\n"), "4"},
+        {true, "click IDC_SETUP\nkey escape\n",
+         afterUnlock + Ids("dialog end IDD_UNLOCKED IDC_SETUP\ndialog open IDD_TAVIKAPP_DIALOG"),
          "4"},
-        {false, "click 1054\n", foundUnlocked + "dialog end 137 1054\n", "3"},
-        {false, "click 2\n", foundUnlocked + "dialog end 137 2\n", "4"},
-        {false, "close\n", foundUnlocked + "dialog end 137 2\n", "4"},
-        {false, "click 1056\nkey escape\n", foundUnlocked + "dialog end 137 1056\ndialog open 102",
+        {false, "click IDC_LOCK\n", foundUnlocked + Ids("dialog end IDD_UNLOCKING IDC_LOCK\n"),
+         "3"},
+        {false, "click IDCANCEL\n", foundUnlocked + Ids("dialog end IDD_UNLOCKING IDCANCEL\n"),
+         "4"},
+        {false, "close\n", foundUnlocked + Ids("dialog end IDD_UNLOCKING IDCANCEL\n"), "4"},
+        {false, "click IDC_SETUP\nkey escape\n",
+         foundUnlocked + Ids("dialog end IDD_UNLOCKING IDC_SETUP\ndialog open IDD_TAVIKAPP_DIALOG"),
          "4"},
     };
     for (const Case& c : cases) {
         TempBay bay;
         bay.NewDrive(512);
         SetUpDrive(0, {.lock = c.locked});
-        const std::string before = c.locked ? "type 1042 \"secret\"\nkey enter\n" : "dump\n";
+        const std::string before =
+            c.locked ? "type IDC_PASSWORD \"secret\"\nkey enter\n" : "dump\n";
         const ProgramResult run = bay.Run(program_.App(), before + c.script);
         EXPECT_EQ(Road(run.out), c.road) << c.script;
         EXPECT_EQ(run.status, 0) << run.err;
@@ -220,16 +224,15 @@ TEST_F(StartUp, ABayOfItsOwnGivesTheTestsBayBack) {
 TEST_F(StartUp, ANewDriveGoesStraightToTheMainSettings) {
     bay_.NewDrive(512);
     const ProgramResult run = Run("key escape\n");
-    EXPECT_EQ(Road(run.out), "dialog open 102");
+    EXPECT_EQ(Road(run.out), Ids("dialog open IDD_TAVIKAPP_DIALOG"));
 }
 
 TEST_F(StartUp, ALostDriveWithItsClockSetSaysLostAndOpensTheMainSettings) {
     const int drive = LockedDrive({.erasePeriod = 60});
     Bay({"age", std::to_string(drive), "61"});
     const ProgramResult run = Run("answer ok\nkey escape\n");
-    EXPECT_EQ(Road(run.out),
-              "msgbox exclamation ok \"Tavik Drive Lost.\"\n"
-              "dialog open 102");
+    EXPECT_EQ(Road(run.out), Ids("msgbox exclamation ok \"Tavik Drive Lost.\"\n"
+                                 "dialog open IDD_TAVIKAPP_DIALOG"));
 }
 
 TEST_F(StartUp, ALostDriveWithAnInaccurateClockOffersToSetIt) {
@@ -270,14 +273,16 @@ TEST_F(StartUp, SingleDriveIgnoresTheCommandLine) {
     LockedDrive();
     for (const char* arg : {"/admin", "/ADMIN", "anything"}) {
         const ProgramResult run = Run("key escape\n", {arg});
-        EXPECT_EQ(run.out, "dialog open 131 \"Tavik Drive E:\"\ndialog end 131 2\n") << arg;
+        EXPECT_EQ(run.out,
+                  Ids("dialog open IDD_AUTH \"Tavik Drive E:\"\ndialog end IDD_AUTH IDCANCEL\n"))
+            << arg;
     }
 }
 
 TEST_F(StartUp, ASecondCopyEndsSilently) {
     const int drive = LockedDrive();
     LiveProgram first(bay_, program_.App(), {});
-    ASSERT_TRUE(first.WaitFor("dialog open 131 \"Tavik Drive E:\""));
+    ASSERT_TRUE(first.WaitFor(Ids("dialog open IDD_AUTH \"Tavik Drive E:\"")));
     const std::string before = Snapshot(bay_, drive);
 
     const ProgramResult second = Run("key escape\n");
@@ -287,32 +292,36 @@ TEST_F(StartUp, ASecondCopyEndsSilently) {
     EXPECT_EQ(Snapshot(bay_, drive), before);
 
     first.Send("key escape\n");
-    EXPECT_EQ(first.Finish().out, "dialog open 131 \"Tavik Drive E:\"\ndialog end 131 2\n");
+    EXPECT_EQ(first.Finish().out,
+              Ids("dialog open IDD_AUTH \"Tavik Drive E:\"\ndialog end IDD_AUTH IDCANCEL\n"));
     // The lock went with the first copy.
-    EXPECT_EQ(Run("key escape\n").out, "dialog open 131 \"Tavik Drive E:\"\ndialog end 131 2\n");
+    EXPECT_EQ(Run("key escape\n").out,
+              Ids("dialog open IDD_AUTH \"Tavik Drive E:\"\ndialog end IDD_AUTH IDCANCEL\n"));
 }
 
 // TavikRestart starts the "/admin" copy while the copy that asked for it is still ending.
 TEST_F(StartUp, AnAdminCopyWaitsForTheCopyThatIsEnding) {
     LockedDrive();
     LiveProgram first(bay_, program_.App(), {});
-    ASSERT_TRUE(first.WaitFor("dialog open 131 \"Tavik Drive E:\""));
+    ASSERT_TRUE(first.WaitFor(Ids("dialog open IDD_AUTH \"Tavik Drive E:\"")));
     LiveProgram admin(bay_, program_.App(), {"/admin"});
-    EXPECT_FALSE(admin.WaitFor("dialog open 131 \"Tavik Drive E:\"", std::chrono::seconds(1)));
+    EXPECT_FALSE(
+        admin.WaitFor(Ids("dialog open IDD_AUTH \"Tavik Drive E:\""), std::chrono::seconds(1)));
 
     first.Send("key escape\n");
     first.Finish();
-    ASSERT_TRUE(admin.WaitFor("dialog open 131 \"Tavik Drive E:\""));
+    ASSERT_TRUE(admin.WaitFor(Ids("dialog open IDD_AUTH \"Tavik Drive E:\"")));
     admin.Send("key escape\n");
     const ProgramResult run = admin.Finish();
-    EXPECT_EQ(run.out, "dialog open 131 \"Tavik Drive E:\"\ndialog end 131 2\n");
+    EXPECT_EQ(run.out,
+              Ids("dialog open IDD_AUTH \"Tavik Drive E:\"\ndialog end IDD_AUTH IDCANCEL\n"));
     EXPECT_EQ(run.status, 0) << run.err;
 }
 
 TEST_F(StartUp, AnAdminCopyEndsSilentlyWhenTheFirstCopyStays) {
     const int drive = LockedDrive();
     LiveProgram first(bay_, program_.App(), {});
-    ASSERT_TRUE(first.WaitFor("dialog open 131 \"Tavik Drive E:\""));
+    ASSERT_TRUE(first.WaitFor(Ids("dialog open IDD_AUTH \"Tavik Drive E:\"")));
     const std::string before = Snapshot(bay_, drive);
 
     const ProgramResult admin = Run("key escape\n", {"/admin"});
@@ -327,14 +336,14 @@ TEST_F(StartUp, AnAdminCopyEndsSilentlyWhenTheFirstCopyStays) {
 TEST_F(StartUp, ADriveWithoutARemovableLetterLeavesTheLetterOut) {
     const int drive = LockedDrive();
     Bay({"fail", std::to_string(drive), "GetLogicalDrives"});
-    const ProgramResult run = Run("type 1042 \"secret\"\nkey enter\ndump\nkey enter\n");
-    EXPECT_EQ(Only(run.out, {1043}),
-              "dialog open 131 \"Tavik Drive \"\n"
-              "dialog end 131 1\n"
-              "dialog open 136 \"Tavik Drive \"\n"
-              "window 136 \"Tavik Drive \"\n"
-              "1043 static enabled \"Drive  is now Unlocked\"\n"
-              "dialog end 136 1\n");
+    const ProgramResult run = Run("type IDC_PASSWORD \"secret\"\nkey enter\ndump\nkey enter\n");
+    EXPECT_EQ(Only(run.out, {IDC_PROMPT}),
+              Ids("dialog open IDD_AUTH \"Tavik Drive \"\n"
+                  "dialog end IDD_AUTH IDOK\n"
+                  "dialog open IDD_UNLOCKED \"Tavik Drive \"\n"
+                  "window IDD_UNLOCKED \"Tavik Drive \"\n"
+                  "IDC_MESSAGE static enabled \"Drive  is now Unlocked\"\n"
+                  "dialog end IDD_UNLOCKED IDOK\n"));
 }
 
 struct FailureCase {
@@ -342,7 +351,7 @@ struct FailureCase {
     DriveSetup setup;
     std::vector<std::vector<std::string>> bay;  // tavik-bay commands on drive 1
     const char* script;
-    const char* road;
+    std::string road;
 };
 
 TEST_F(StartUp, FailuresShowTheirBoxAndLeaveTheDriveAsItWas) {
@@ -361,12 +370,12 @@ TEST_F(StartUp, FailuresShowTheirBoxAndLeaveTheDriveAsItWas) {
          {},
          {},
          "key escape\n",
-         "dialog open 131 \"Tavik Drive E:\"\ndialog end 131 2\n"},
+         Ids("dialog open IDD_AUTH \"Tavik Drive E:\"\ndialog end IDD_AUTH IDCANCEL\n")},
         {"no time status when lost",
          {.erasePeriod = 60},
          {{"age", "1", "61"}, {"fail", "1", "GetTimeStatus"}},
          "key escape\n",
-         "dialog open 102"},
+         Ids("dialog open IDD_TAVIKAPP_DIALOG")},
         {"clock not set",
          {.erasePeriod = 60},
          {{"age", "1", "61"},
@@ -398,15 +407,15 @@ TEST_F(StartUp, FailuresShowTheirBoxAndLeaveTheDriveAsItWas) {
 TEST_F(StartUp, TheStatusReadAfterTheFirstStageFails) {
     const int drive = LockedDrive({.first = u"alpha", .second = u"beta"});
     LiveProgram app(bay_, program_.App(), {});
-    ASSERT_TRUE(app.WaitFor("dialog open 131 \"Tavik Drive E:\""));
+    ASSERT_TRUE(app.WaitFor(Ids("dialog open IDD_AUTH \"Tavik Drive E:\"")));
     Bay({"fail", std::to_string(drive), "GetDeviceStatus", "--error", "31"});
-    app.Send("type 1042 \"alpha\"\nkey enter\nanswer ok\n");
+    app.Send("type IDC_PASSWORD \"alpha\"\nkey enter\nanswer ok\n");
     const ProgramResult run = app.Finish();
     EXPECT_EQ(run.out,
-              "dialog open 131 \"Tavik Drive E:\"\n"
-              "dialog end 131 1\n"
-              "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nERROR: "
-              "31\"\n");
+              Ids("dialog open IDD_AUTH \"Tavik Drive E:\"\n"
+                  "dialog end IDD_AUTH IDOK\n"
+                  "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nERROR: "
+                  "31\"\n"));
     EXPECT_EQ(run.status, 0) << run.err;
     // Past the first stage, and no further.
     EXPECT_EQ(bay_.Show(drive, "state"), "3");

@@ -1,5 +1,6 @@
 #include "ApplyFixture.h"
 
+#include "Ids.h"
 #include "auth/PasswordDigest.h"
 
 #include <stdlib.h>
@@ -89,7 +90,8 @@ std::string Seen(const std::string& transcript) {
     std::istringstream lines(transcript);
     std::string seen;
     for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("msgbox ") || line.starts_with("dialog end 102 ")) {
+        if (line.starts_with("msgbox ") ||
+            line.starts_with(Ids("dialog end IDD_TAVIKAPP_DIALOG "))) {
             seen += line + '\n';
         }
     }
@@ -117,38 +119,44 @@ std::string Type(int id, const std::string& text) {
 }  // namespace
 
 std::string Areas(unsigned disk1Mb, unsigned disk2Mb, int secureRow) {
-    std::string lines =
-        "click 1029\n" + Type(1025, std::to_string(disk1Mb)) + Type(1029, std::to_string(disk2Mb));
+    std::string lines = "click IDC_AREA_SETTINGS\n" +
+                        Type(IDC_DISK1_SIZE, std::to_string(disk1Mb)) +
+                        Type(IDC_DISK2_SIZE, std::to_string(disk2Mb));
     if (secureRow == 0) {
-        lines += "click 1028\n";
+        lines += "click IDC_DISK1_SECURE\n";
     } else if (secureRow == 1) {
-        lines += "click 1032\n";
+        lines += "click IDC_DISK2_SECURE\n";
     }
     return lines + "key enter\n";
 }
 
 std::string OnePassword(const std::string& first) {
-    return "click 1009\n" + Type(1060, first) + Type(1061, first) + "key enter\n";
+    return "click IDC_PASSWORD_SETTINGS\n" + Type(IDC_1ST_PASSWORD, first) +
+           Type(IDC_1ST_PASSWORD_AGAIN, first) + "key enter\n";
 }
 
 std::string TwoPasswords(const std::string& first, const std::string& second, unsigned trials) {
-    return "click 1009\n" + Type(1060, first) + Type(1061, first) + "click 1063\n" +
-           Type(1064, second) + Type(1065, second) + Type(1016, std::to_string(trials)) +
-           "key enter\n";
+    return "click IDC_PASSWORD_SETTINGS\n" + Type(IDC_1ST_PASSWORD, first) +
+           Type(IDC_1ST_PASSWORD_AGAIN, first) + "click IDC_FIRST_AND_SECOND\n" +
+           Type(IDC_2ND_PASSWORD, second) + Type(IDC_2ND_PASSWORD_AGAIN, second) +
+           Type(IDC_TRIALS, std::to_string(trials)) + "key enter\n";
 }
 
 std::string ChangeOne(const std::string& current, const std::string& next) {
-    return "click 1009\n" + Type(1064, current) + Type(1065, next) + Type(1066, next) +
+    return "click IDC_PASSWORD_SETTINGS\n" + Type(IDC_CURRENT_1ST_PASSWORD, current) +
+           Type(IDC_NEW_1ST_PASSWORD, next) + Type(IDC_NEW_1ST_PASSWORD_AGAIN, next) +
            "key enter\n";
 }
 
 std::string ChangeTwo(const std::string& current1, const std::string& next1,
                       const std::string& current2, const std::string& next2, unsigned trials) {
-    return "click 1009\n" + Type(1064, current1) + Type(1065, next1) + Type(1066, next1) +
-           Type(1067, current2) + Type(1068, next2) + Type(1069, next2) +
-           Type(1016, std::to_string(trials)) + "key enter\n";
+    return "click IDC_PASSWORD_SETTINGS\n" + Type(IDC_CURRENT_1ST_PASSWORD, current1) +
+           Type(IDC_NEW_1ST_PASSWORD, next1) + Type(IDC_NEW_1ST_PASSWORD_AGAIN, next1) +
+           Type(IDC_CURRENT_2ND_PASSWORD, current2) + Type(IDC_NEW_2ND_PASSWORD, next2) +
+           Type(IDC_NEW_2ND_PASSWORD_AGAIN, next2) + Type(IDC_TRIALS, std::to_string(trials)) +
+           "key enter\n";
 }
 
-const char* const kInstalled = "expect msgbox 60\nanswer ok\nexpect end 140 60\n";
+const char* const kInstalled = "expect msgbox 60\nanswer ok\nexpect end IDD_SETTING 60\n";
 
 }  // namespace script

@@ -1,4 +1,5 @@
 #include "ApplyFixture.h"
+#include "Ids.h"
 
 using Change = ApplyTest;
 
@@ -19,24 +20,27 @@ TEST_F(Change, PeriodsAndHintWithoutNewPasswords) {
         std::string drive;
     };
     const Case cases[] = {
-        {7 * 86400, 600, "type 1047 \"30\"\n", "erase_period=2592000\nidle_lock=600\nhint=1\n"},
-        {7 * 86400, 600, "click 1050\ntype 1047 \"999\"\n",
+        {7 * 86400, 600, "type IDC_ERASE_PERIOD \"30\"\n",
+         "erase_period=2592000\nidle_lock=600\nhint=1\n"},
+        {7 * 86400, 600, "click IDC_MINUTES\ntype IDC_ERASE_PERIOD \"999\"\n",
          "erase_period=59940\nidle_lock=600\nhint=1\n"},
-        {7 * 86400, 600, "click 1022\n", "erase_period=0\nidle_lock=600\nhint=1\n"},
-        {7 * 86400, 600, "click 1024\n", "erase_period=604800\nidle_lock=0\nhint=1\n"},
-        {7 * 86400, 600, "type 1025 \"999\"\n", "erase_period=604800\nidle_lock=59940\nhint=1\n"},
-        {7 * 86400, 600, "click 1058\n", "erase_period=604800\nidle_lock=600\nhint=0\n"},
-        {60000, 30, "click 1058\n", "erase_period=60000\nidle_lock=30\nhint=0\n"},
-        {90000, 90, "click 1058\n", "erase_period=90000\nidle_lock=90\nhint=0\n"},
-        {60000, 30, "type 1025 \"5\"\n", "erase_period=60000\nidle_lock=300\nhint=1\n"},
-        {60000, 30, "type 1047 \"2\"\n", "erase_period=172800\nidle_lock=30\nhint=1\n"},
+        {7 * 86400, 600, "click IDC_AUTO_CLEAR\n", "erase_period=0\nidle_lock=600\nhint=1\n"},
+        {7 * 86400, 600, "click IDC_AUTO_LOG_OFF\n", "erase_period=604800\nidle_lock=0\nhint=1\n"},
+        {7 * 86400, 600, "type IDC_IDLE_MINUTES \"999\"\n",
+         "erase_period=604800\nidle_lock=59940\nhint=1\n"},
+        {7 * 86400, 600, "click IDC_SHOW_REMAINING\n",
+         "erase_period=604800\nidle_lock=600\nhint=0\n"},
+        {60000, 30, "click IDC_SHOW_REMAINING\n", "erase_period=60000\nidle_lock=30\nhint=0\n"},
+        {90000, 90, "click IDC_SHOW_REMAINING\n", "erase_period=90000\nidle_lock=90\nhint=0\n"},
+        {60000, 30, "type IDC_IDLE_MINUTES \"5\"\n", "erase_period=60000\nidle_lock=300\nhint=1\n"},
+        {60000, 30, "type IDC_ERASE_PERIOD \"2\"\n", "erase_period=172800\nidle_lock=30\nhint=1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         FreshDrive();
         SetUpDrive({.secure = true, .eraseSeconds = c.erase, .idleSeconds = c.idle});
-        const MainRun run = Run(c.script + "click 1\n");
-        EXPECT_EQ(Seen(run.out), "dialog end 102 1\n");
+        const MainRun run = Run(c.script + "click IDOK\n");
+        EXPECT_EQ(Seen(run.out), Ids("dialog end IDD_TAVIKAPP_DIALOG IDOK\n"));
         EXPECT_EQ(Drive(kPeriods), c.drive);
         EXPECT_TRUE(Unlock(Handle(), u"", u"first"));
     }
@@ -44,8 +48,8 @@ TEST_F(Change, PeriodsAndHintWithoutNewPasswords) {
 
 TEST_F(Change, NewPasswordOfAOnePasswordDrive) {
     SetUpDrive({.secure = true, .eraseSeconds = 600});
-    const MainRun run = Run(script::ChangeOne("first", "fresh") + "click 1\n");
-    EXPECT_EQ(Seen(run.out), "dialog end 102 1\n");
+    const MainRun run = Run(script::ChangeOne("first", "fresh") + "click IDOK\n");
+    EXPECT_EQ(Seen(run.out), Ids("dialog end IDD_TAVIKAPP_DIALOG IDOK\n"));
     EXPECT_EQ(Drive({"erase_period", "two_passwords"}), "erase_period=600\ntwo_passwords=no\n");
     const DeviceHandle h = Handle();
     EXPECT_FALSE(Unlock(h, u"", u"first"));
@@ -54,8 +58,9 @@ TEST_F(Change, NewPasswordOfAOnePasswordDrive) {
 
 TEST_F(Change, NewPasswordsOfATwoPasswordDrive) {
     SetUpDrive({.secure = true, .twoPasswords = true});
-    const MainRun run = Run(script::ChangeTwo("first", "new1", "second", "new2", 5) + "click 1\n");
-    EXPECT_EQ(Seen(run.out), "dialog end 102 1\n");
+    const MainRun run =
+        Run(script::ChangeTwo("first", "new1", "second", "new2", 5) + "click IDOK\n");
+    EXPECT_EQ(Seen(run.out), Ids("dialog end IDD_TAVIKAPP_DIALOG IDOK\n"));
     EXPECT_EQ(Drive({"two_passwords", "trials_left"}), "two_passwords=yes\ntrials_left=5\n");
     const DeviceHandle h = Handle();
     EXPECT_FALSE(Unlock(h, u"first", u"second"));
@@ -81,8 +86,10 @@ TEST_F(Change, WrongCurrentPassword) {
         SCOPED_TRACE(c.script);
         FreshDrive();
         SetUpDrive({.secure = true, .twoPasswords = c.two, .eraseSeconds = 600});
-        const MainRun run = Run(c.script + "type 1047 \"7\"\nclick 1\nanswer ok\nkey escape\n");
-        EXPECT_EQ(Seen(run.out), "msgbox exclamation ok \"" + c.box + "\"\ndialog end 102 2\n");
+        const MainRun run =
+            Run(c.script + "type IDC_ERASE_PERIOD \"7\"\nclick IDOK\nanswer ok\nkey escape\n");
+        EXPECT_EQ(Seen(run.out), "msgbox exclamation ok \"" + c.box +
+                                     Ids("\"\ndialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n"));
         EXPECT_EQ(Drive({"erase_period"}), "erase_period=600\n");
         EXPECT_TRUE(Unlock(Handle(), c.two ? u"first" : u"", c.two ? u"second" : u"first"));
     }
@@ -115,10 +122,12 @@ TEST_F(Change, IncompletePasswordsSendNothing) {
         SetUpDrive({.secure = true, .twoPasswords = c.two, .eraseSeconds = 600});
         const std::string change = c.two ? script::ChangeTwo("first", "n1", "second", "n2", 5)
                                          : script::ChangeOne("first", "n1");
-        const MainRun run = Run(change + "click 1058\ntype 1047 \"7\"\n#! " + c.hook +
-                                    "\nclick 1\nanswer ok\nkey escape\n",
-                                hooks);
-        EXPECT_EQ(Seen(run.out), "msgbox exclamation ok \"" + c.box + "\"\ndialog end 102 2\n");
+        const MainRun run =
+            Run(change + "click IDC_SHOW_REMAINING\ntype IDC_ERASE_PERIOD \"7\"\n#! " + c.hook +
+                    "\nclick IDOK\nanswer ok\nkey escape\n",
+                hooks);
+        EXPECT_EQ(Seen(run.out), "msgbox exclamation ok \"" + c.box +
+                                     Ids("\"\ndialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n"));
         EXPECT_EQ(Drive(kPeriods), "erase_period=600\nidle_lock=0\nhint=1\n");
     }
 }
@@ -151,12 +160,14 @@ TEST_F(Change, FailedCalls) {
                                          : script::ChangeOne("first", "n1");
         const MainRun run =
             Run(change +
-                    "click 1058\ntype 1047 \"7\"\nclick 1024\ntype 1025 \"3\"\n"
+                    "click IDC_SHOW_REMAINING\ntype IDC_ERASE_PERIOD \"7\"\nclick "
+                    "IDC_AUTO_LOG_OFF\ntype IDC_IDLE_MINUTES \"3\"\n"
                     "#! fail " +
-                    c.function + "\nclick 1\nanswer ok\n" + (c.closes ? "" : "key escape\n"),
+                    c.function + "\nclick IDOK\nanswer ok\n" + (c.closes ? "" : "key escape\n"),
                 hooks);
         EXPECT_EQ(Seen(run.out),
-                  ErrorBox(5) + (c.closes ? "dialog end 102 1\n" : "dialog end 102 2\n"));
+                  ErrorBox(5) + (c.closes ? Ids("dialog end IDD_TAVIKAPP_DIALOG IDOK\n")
+                                          : Ids("dialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n")));
         EXPECT_EQ(Drive(kPeriods), c.drive);
         const std::u16string first = c.newPasswords ? u"n1" : u"first";
         const std::u16string second = c.newPasswords ? u"n2" : u"second";
@@ -169,12 +180,13 @@ TEST_F(Change, DriveNotUnlocked) {
     SetUpDrive({.secure = true, .eraseSeconds = 600});
     const DialogHooks hooks = {
         {"lock", [](CTavikAppDlg& dialog) { TAVIK_Logout(dialog.m_hDevice); }}};
-    const MainRun run =
-        Run(script::ChangeOne("first", "n1") +
-                "click 1058\ntype 1047 \"7\"\n#! lock\nclick 1\nanswer ok\nanswer ok\n",
-            hooks);
+    const MainRun run = Run(script::ChangeOne("first", "n1") +
+                                "click IDC_SHOW_REMAINING\ntype IDC_ERASE_PERIOD \"7\"\n#! "
+                                "lock\nclick IDOK\nanswer ok\nanswer ok\n",
+                            hooks);
     EXPECT_EQ(Seen(run.out), "msgbox exclamation ok \"Tavik is not in an unlocking state.\"\n" +
-                                 SenseBox("07-74-71") + "dialog end 102 1\n");
+                                 SenseBox("07-74-71") +
+                                 Ids("dialog end IDD_TAVIKAPP_DIALOG IDOK\n"));
     EXPECT_EQ(Drive(kPeriods), "erase_period=600\nidle_lock=0\nhint=1\n");
     EXPECT_TRUE(Unlock(Handle(), u"", u"first"));
 }

@@ -1,4 +1,5 @@
 #include "ApplyFixture.h"
+#include "Ids.h"
 
 using ClearAll = ApplyTest;
 
@@ -6,7 +7,7 @@ namespace {
 
 const std::initializer_list<std::string> kDrive = {"state",        "key",       "areas",
                                                    "erase_period", "idle_lock", "hint"};
-const std::string kClearAll = "click 1007\nanswer yes\n";
+const std::string kClearAll = "click IDC_CLEAR_ALL\nanswer yes\n";
 const std::string kQuestion =
     "msgbox information yesno \"Do you want to initialize the Area Settings?\"\n";
 const std::string kCleared =
@@ -27,14 +28,14 @@ TEST_F(ClearAll, UnlockedDriveWithItsKey) {
     SetUpDrive({.secure = true, .eraseSeconds = 600, .idleSeconds = 600});
     HintOff(Handle());
     const MainRun run = Run(kClearAll);
-    EXPECT_EQ(Seen(run.out), kQuestion + "dialog end 102 1\n");
+    EXPECT_EQ(Seen(run.out), kQuestion + Ids("dialog end IDD_TAVIKAPP_DIALOG IDOK\n"));
     EXPECT_EQ(Drive(kDrive), kCleared);
 }
 
 TEST_F(ClearAll, DriveWithoutSecureArea) {
     SetUpDrive({.secure = false, .eraseSeconds = 600});
     const MainRun run = Run(kClearAll);
-    EXPECT_EQ(Seen(run.out), kQuestion + "dialog end 102 1\n");
+    EXPECT_EQ(Seen(run.out), kQuestion + Ids("dialog end IDD_TAVIKAPP_DIALOG IDOK\n"));
     EXPECT_EQ(Drive(kDrive), kCleared);
 }
 
@@ -45,16 +46,16 @@ TEST_F(ClearAll, LostDrive) {
     Bay({"age", std::to_string(drive_), "61"});
     ASSERT_EQ(bay_.Show(drive_, "state"), "5");
     const MainRun run = Run(kClearAll);
-    EXPECT_EQ(Seen(run.out), kQuestion + "dialog end 102 1\n");
+    EXPECT_EQ(Seen(run.out), kQuestion + Ids("dialog end IDD_TAVIKAPP_DIALOG IDOK\n"));
     EXPECT_EQ(Drive(kDrive), kCleared);
 }
 
 TEST_F(ClearAll, NoAnswersNothing) {
     SetUpDrive({.secure = true, .eraseSeconds = 600});
-    const MainRun run = Run("click 1007\nanswer no\nkey escape\n");
+    const MainRun run = Run("click IDC_CLEAR_ALL\nanswer no\nkey escape\n");
     EXPECT_EQ(Seen(run.out),
-              "msgbox information yesno \"Do you want to initialize the Area Settings?\"\n"
-              "dialog end 102 2\n");
+              Ids("msgbox information yesno \"Do you want to initialize the Area Settings?\"\n"
+                  "dialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n"));
     EXPECT_EQ(Drive({"state", "key", "erase_period"}), "state=4\nkey=auto\nerase_period=600\n");
 }
 
@@ -63,9 +64,9 @@ TEST_F(ClearAll, LockedDriveWithSecureArea) {
     const DialogHooks hooks = {
         {"lock", [](CTavikAppDlg& dialog) { TAVIK_Logout(dialog.m_hDevice); }}};
     const MainRun run = Run("#! lock\n" + kClearAll + "answer ok\n", hooks);
-    EXPECT_EQ(Seen(run.out), kQuestion +
-                                 "msgbox exclamation ok \"Tavik is not in an unlocking state.\"\n"
-                                 "dialog end 102 1\n");
+    EXPECT_EQ(Seen(run.out),
+              kQuestion + Ids("msgbox exclamation ok \"Tavik is not in an unlocking state.\"\n"
+                              "dialog end IDD_TAVIKAPP_DIALOG IDOK\n"));
     EXPECT_EQ(Drive({"state", "key", "erase_period"}), "state=3\nkey=auto\nerase_period=600\n");
 }
 
@@ -127,7 +128,8 @@ TEST_F(ClearAll, FailedCalls) {
         FailHook(hooks, c.function, c.fault);
         const MainRun run =
             Run("#! fail " + c.function + "\n" + kClearAll + "answer ok\nkey escape\n", hooks);
-        EXPECT_EQ(Seen(run.out), kQuestion + c.box + "dialog end 102 2\n");
+        EXPECT_EQ(Seen(run.out),
+                  kQuestion + c.box + Ids("dialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n"));
         EXPECT_EQ(Drive(kDrive), c.drive);
     }
 }

@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "ApplyFixture.h"
+#include "Ids.h"
 
 using EndToEnd = ApplyTest;
 
@@ -26,23 +27,25 @@ TEST_F(EndToEnd, TheDriveCarriesTheToolThatUnlocksIt) {
     const std::string key(128, 'c');
     const ProgramResult setup =
         bay_.Run("TavikApp", script::Areas(100, 200, 1) + script::TwoPasswords("one", "two", 3) +
-                                 "click 1019\nclick 1021\ntype 1051 \"" + key + "\"\nkey enter\n" +
-                                 "click 1022\ntype 1047 \"1\"\nclick 1024\ntype 1025 \"999\"\n" +
-                                 "click 1\n" + script::kInstalled);
+                                 "click IDC_MANUAL_KEY\nclick IDC_ENCRYPTION_KEY\ntype IDC_KEY \"" +
+                                 key + "\"\nkey enter\n" +
+                                 "click IDC_AUTO_CLEAR\ntype IDC_ERASE_PERIOD \"1\"\nclick "
+                                 "IDC_AUTO_LOG_OFF\ntype IDC_IDLE_MINUTES \"999\"\n" +
+                                 "click IDOK\n" + script::kInstalled);
     EXPECT_EQ(setup.status, 0) << setup.err;
     EXPECT_EQ(setup.out,
-              "dialog open 102 \"Main Settings\"\n"
-              "dialog open 129 \"Area Settings\"\n"
-              "dialog end 129 1\n"
-              "dialog open 138 \"Password Settings\"\n"
-              "dialog end 138 1\n"
-              "dialog open 132 \"Encryption Key\"\n"
-              "dialog end 132 1\n"
-              "dialog open 140 \"Setting\"\n"
-              "msgbox information ok \"Re-connect USB cable after once unplug for more than 10 "
-              "seconds.\"\n"
-              "dialog end 140 1\n"
-              "dialog end 102 1\n");
+              Ids("dialog open IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+                  "dialog open IDD_SET_AREA_INFOS \"Area Settings\"\n"
+                  "dialog end IDD_SET_AREA_INFOS IDOK\n"
+                  "dialog open IDD_SET_PASSWORD \"Password Settings\"\n"
+                  "dialog end IDD_SET_PASSWORD IDOK\n"
+                  "dialog open IDD_SET_ENCRYPTION_KEY \"Encryption Key\"\n"
+                  "dialog end IDD_SET_ENCRYPTION_KEY IDOK\n"
+                  "dialog open IDD_SETTING \"Setting\"\n"
+                  "msgbox information ok \"Re-connect USB cable after once unplug for more than 10 "
+                  "seconds.\"\n"
+                  "dialog end IDD_SETTING IDOK\n"
+                  "dialog end IDD_TAVIKAPP_DIALOG IDOK\n"));
     EXPECT_EQ(ToolFiles(), "TavikApp same\nTavikRestart same\nlibTAVIKctrl.so same\n");
     EXPECT_EQ(Drive({"state", "key", "two_passwords", "erase_period", "idle_lock"}),
               "state=2\nkey=manual\ntwo_passwords=yes\nerase_period=86400\nidle_lock=59940\n");
@@ -50,14 +53,14 @@ TEST_F(EndToEnd, TheDriveCarriesTheToolThatUnlocksIt) {
     const std::filesystem::path copy = ReservedFolder(bay_) / "TavikApp";
     ASSERT_TRUE(std::filesystem::exists(copy));
     const ProgramResult unlock = bay_.Run(
-        copy.string(), "type 1042 \"one\"\nkey enter\ntype 1042 \"two\"\nkey enter\nkey enter\n");
+        copy.string(),
+        "type IDC_PASSWORD \"one\"\nkey enter\ntype IDC_PASSWORD \"two\"\nkey enter\nkey enter\n");
     EXPECT_EQ(unlock.status, 0) << unlock.err;
-    EXPECT_EQ(unlock.out,
-              "dialog open 131 \"Tavik Drive E:\"\n"
-              "dialog end 131 1\n"
-              "dialog open 131 \"Tavik Drive E:\"\n"
-              "dialog end 131 1\n"
-              "dialog open 136 \"Tavik Drive E:\"\n"
-              "dialog end 136 1\n");
+    EXPECT_EQ(unlock.out, Ids("dialog open IDD_AUTH \"Tavik Drive E:\"\n"
+                              "dialog end IDD_AUTH IDOK\n"
+                              "dialog open IDD_AUTH \"Tavik Drive E:\"\n"
+                              "dialog end IDD_AUTH IDOK\n"
+                              "dialog open IDD_UNLOCKED \"Tavik Drive E:\"\n"
+                              "dialog end IDD_UNLOCKED IDOK\n"));
     EXPECT_EQ(bay_.Show(drive_, "state"), "4");
 }

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "ApplyFixture.h"
+#include "Ids.h"
 
 using EraseKey = ApplyTest;
 
@@ -14,8 +15,8 @@ const std::string kQuestion = "msgbox information yesno \"Do you really erase en
 // Left alone for a second after the logout, the drive clears its key by itself.
 TEST_F(EraseKey, TheDriveIsLostWithinSeconds) {
     SetUpDrive({.secure = true, .eraseSeconds = 7 * 86400});
-    const MainRun run = Run("click 1054\nanswer yes\n");
-    EXPECT_EQ(Seen(run.out), kQuestion + "dialog end 102 1\n");
+    const MainRun run = Run("click IDC_ERASE_KEY\nanswer yes\n");
+    EXPECT_EQ(Seen(run.out), kQuestion + Ids("dialog end IDD_TAVIKAPP_DIALOG IDOK\n"));
     EXPECT_EQ(bay_.Show(drive_, "erase_period"), "1");
     std::string state;
     for (int i = 0; i < 50 && state != "5"; ++i) {
@@ -33,11 +34,13 @@ TEST_F(EraseKey, StopsWithTheDialogOpen) {
         std::string seen;
     };
     const Case cases[] = {
-        {"", "click 1054\nanswer no\n", kQuestion},
-        {"lock", "click 1054\nanswer yes\nanswer ok\n",
+        {"", "click IDC_ERASE_KEY\nanswer no\n", kQuestion},
+        {"lock", "click IDC_ERASE_KEY\nanswer yes\nanswer ok\n",
          kQuestion + "msgbox exclamation ok \"Tavik is not in an unlocking state.\"\n"},
-        {"fail GetDeviceStatus", "click 1054\nanswer yes\nanswer ok\n", kQuestion + ErrorBox(5)},
-        {"fail SetErasePeriod", "click 1054\nanswer yes\nanswer ok\n", kQuestion + ErrorBox(5)},
+        {"fail GetDeviceStatus", "click IDC_ERASE_KEY\nanswer yes\nanswer ok\n",
+         kQuestion + ErrorBox(5)},
+        {"fail SetErasePeriod", "click IDC_ERASE_KEY\nanswer yes\nanswer ok\n",
+         kQuestion + ErrorBox(5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hook);
@@ -49,7 +52,7 @@ TEST_F(EraseKey, StopsWithTheDialogOpen) {
         FailHook(hooks, "SetErasePeriod");
         const std::string hook = c.hook.empty() ? "" : "#! " + c.hook + "\n";
         const MainRun run = Run(hook + c.script + "key escape\n", hooks);
-        EXPECT_EQ(Seen(run.out), c.seen + "dialog end 102 2\n");
+        EXPECT_EQ(Seen(run.out), c.seen + Ids("dialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n"));
         EXPECT_EQ(Drive({"key", "erase_period"}), "key=auto\nerase_period=600\n");
     }
 }

@@ -1,4 +1,5 @@
 #include "ApplyFixture.h"
+#include "Ids.h"
 
 using FirstSetup = ApplyTest;
 
@@ -11,18 +12,20 @@ const std::string kFullKey =
 // Disk2 secure, two passwords, the manual key, erase after 1 day, log off after 999
 // minutes: every call of a first setup.
 const std::string kEverything = script::Areas(100, 200, 1) + script::TwoPasswords("one", "two", 3) +
-                                "click 1019\nclick 1021\ntype 1051 \"" + kFullKey +
+                                "click IDC_MANUAL_KEY\nclick IDC_ENCRYPTION_KEY\ntype IDC_KEY \"" +
+                                kFullKey +
                                 "\"\nkey enter\n"
-                                "click 1022\ntype 1047 \"1\"\n"
-                                "click 1024\ntype 1025 \"999\"\n";
+                                "click IDC_AUTO_CLEAR\ntype IDC_ERASE_PERIOD \"1\"\n"
+                                "click IDC_AUTO_LOG_OFF\ntype IDC_IDLE_MINUTES \"999\"\n";
 
 const std::string kInstalledBox =
     "msgbox information ok \"Re-connect USB cable after once unplug for more than 10 "
     "seconds.\"\n";
 const std::string kSettingDone =
-    "dialog open 140 \"Setting\"\n" + kInstalledBox + "dialog end 140 1\ndialog end 102 1\n";
+    Ids("dialog open IDD_SETTING \"Setting\"\n") + kInstalledBox +
+    Ids("dialog end IDD_SETTING IDOK\ndialog end IDD_TAVIKAPP_DIALOG IDOK\n");
 // As Seen() keeps it.
-const std::string kInstalledSeen = kInstalledBox + "dialog end 102 1\n";
+const std::string kInstalledSeen = kInstalledBox + Ids("dialog end IDD_TAVIKAPP_DIALOG IDOK\n");
 
 const std::string kTool = "TavikApp same\nTavikRestart same\nlibTAVIKctrl.so same\n";
 
@@ -30,12 +33,11 @@ const std::string kTool = "TavikApp same\nTavikRestart same\nlibTAVIKctrl.so sam
 
 // The reserved area goes behind the user's areas, at sector 300 x 2048, as entry 2.
 TEST_F(FirstSetup, WithoutSecureAreaSendsTheTableAndThePeriodsOnly) {
-    const MainRun run = Run(script::Areas(100, 200) + "click 1\n" + script::kInstalled);
-    EXPECT_EQ(run.out,
-              "dialog open 102 \"Main Settings\"\n"
-              "dialog open 129 \"Area Settings\"\n"
-              "dialog end 129 1\n" +
-                  kSettingDone);
+    const MainRun run = Run(script::Areas(100, 200) + "click IDOK\n" + script::kInstalled);
+    EXPECT_EQ(run.out, Ids("dialog open IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+                           "dialog open IDD_SET_AREA_INFOS \"Area Settings\"\n"
+                           "dialog end IDD_SET_AREA_INFOS IDOK\n") +
+                           kSettingDone);
     EXPECT_EQ(Drive({"state", "areas", "key", "two_passwords", "erase_period", "idle_lock",
                      "formatted", "hint"}),
               "state=4\n"
@@ -47,7 +49,7 @@ TEST_F(FirstSetup, WithoutSecureAreaSendsTheTableAndThePeriodsOnly) {
 }
 
 TEST_F(FirstSetup, SecureAreaTwoPasswordsManualKeyAndBothPeriods) {
-    const MainRun run = Run(kEverything + "click 1\n" + script::kInstalled);
+    const MainRun run = Run(kEverything + "click IDOK\n" + script::kInstalled);
     EXPECT_EQ(Seen(run.out), kInstalledSeen);
     EXPECT_EQ(Drive({"state", "areas", "key", "two_passwords", "trials_left", "erase_period",
                      "idle_lock", "formatted", "hint"}),
@@ -67,8 +69,8 @@ TEST_F(FirstSetup, SecureAreaTwoPasswordsManualKeyAndBothPeriods) {
 
 TEST_F(FirstSetup, OnePasswordAndTheDrivesOwnKey) {
     const MainRun run = Run(script::Areas(100, 0, 0) + script::OnePassword("pw") +
-                            "click 1022\nclick 1050\ntype 1047 \"5\"\n"
-                            "click 1\n" +
+                            "click IDC_AUTO_CLEAR\nclick IDC_MINUTES\ntype IDC_ERASE_PERIOD \"5\"\n"
+                            "click IDOK\n" +
                             script::kInstalled);
     EXPECT_EQ(Seen(run.out), kInstalledSeen);
     EXPECT_EQ(Drive({"state", "areas", "key", "two_passwords", "erase_period", "idle_lock"}),
@@ -93,7 +95,7 @@ TEST_F(FirstSetup, IncompleteSettingsSendNothing) {
          "2nd Password is not set up."},
         {secure + script::TwoPasswords("one", "two", 3) + "#! no trials\n",
          "2nd Password is not set up."},
-        {secure + script::OnePassword("pw") + "click 1019\n",
+        {secure + script::OnePassword("pw") + "click IDC_MANUAL_KEY\n",
          "Encryption Manual Key is not set up."},
     };
     const DialogHooks hooks = {
@@ -102,8 +104,9 @@ TEST_F(FirstSetup, IncompleteSettingsSendNothing) {
         {"no trials", [](CTavikAppDlg& dialog) { dialog.m_n2ndPasswordTrials = 0; }},
     };
     for (const Case& c : cases) {
-        const MainRun run = Run(c.script + "click 1\nanswer ok\nkey escape\n", hooks);
-        EXPECT_EQ(Seen(run.out), "msgbox exclamation ok \"" + c.box + "\"\ndialog end 102 2\n")
+        const MainRun run = Run(c.script + "click IDOK\nanswer ok\nkey escape\n", hooks);
+        EXPECT_EQ(Seen(run.out), "msgbox exclamation ok \"" + c.box +
+                                     Ids("\"\ndialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n"))
             << c.script;
         EXPECT_EQ(Drive({"areas", "key"}), "areas=00:01:0:rest\nkey=none\n") << c.script;
     }
@@ -126,9 +129,10 @@ TEST_F(FirstSetup, FailedCallUndoesTheSetupAndOkAgainCompletesIt) {
         FailHook(hooks, function);
         std::string afterFailure;
         hooks["look"] = [&](CTavikAppDlg&) { afterFailure = Drive(found); };
-        const MainRun run = Run(kEverything + "#! fail " + function +
-                                    "\nclick 1\nanswer ok\n#! look\nclick 1\n" + script::kInstalled,
-                                hooks);
+        const MainRun run =
+            Run(kEverything + "#! fail " + function +
+                    "\nclick IDOK\nanswer ok\n#! look\nclick IDOK\n" + script::kInstalled,
+                hooks);
         EXPECT_EQ(Seen(run.out), ErrorBox(5) + kInstalledSeen);
         EXPECT_EQ(afterFailure, fresh);
         EXPECT_EQ(Drive({"state", "areas", "key", "two_passwords", "trials_left", "erase_period",
@@ -177,9 +181,10 @@ TEST_F(FirstSetup, ReservedAreaStaysInsideTheTable) {
 TEST_F(FirstSetup, RetryAfterAFailureSendsOneReservedArea) {
     DialogHooks hooks;
     FailHook(hooks, "FormatArea");
-    const MainRun run = Run(script::Areas(100, 200) + "#! fail FormatArea\nclick 1\nanswer ok\n" +
-                                "click 1\n" + script::kInstalled,
-                            hooks);
+    const MainRun run =
+        Run(script::Areas(100, 200) + "#! fail FormatArea\nclick IDOK\nanswer ok\n" +
+                "click IDOK\n" + script::kInstalled,
+            hooks);
     EXPECT_EQ(Seen(run.out), ErrorBox(5) + kInstalledSeen);
     EXPECT_EQ(Drive({"areas", "formatted"}),
               "areas=00:41:0:204800 00:41:204800:409600 00:41:614400:40960\n"
@@ -189,13 +194,15 @@ TEST_F(FirstSetup, RetryAfterAFailureSendsOneReservedArea) {
 
 // The areas become the dialog's only through the area dialog's OK.
 TEST_F(FirstSetup, AreaDialogCancelledChangesNothing) {
-    const MainRun run = Run("click 1029\ntype 1025 \"100\"\nclick 1028\nkey escape\ndump\n" +
-                            script::Areas(100, 0) + "dump\nkey escape\n");
-    EXPECT_EQ(Controls(run.out, {1, 1011, 1009}),
-              "1 button disabled \"OK\"\n"
-              "1011 list enabled rows=1 \"Disk1|Free area|All sectors\"\n"
-              "1009 button disabled \"Password Settings\"\n"
-              "1 button enabled \"OK\"\n"
-              "1011 list enabled rows=1 \"Disk1|Normal area|100MB\"\n"
-              "1009 button disabled \"Password Settings\"\n");
+    const MainRun run =
+        Run("click IDC_AREA_SETTINGS\ntype IDC_DISK1_SIZE \"100\"\nclick IDC_DISK1_SECURE\nkey "
+            "escape\ndump\n" +
+            script::Areas(100, 0) + "dump\nkey escape\n");
+    EXPECT_EQ(Controls(run.out, {IDOK, IDC_AREAS, IDC_PASSWORD_SETTINGS}),
+              Ids("IDOK button disabled \"OK\"\n"
+                  "IDC_AREAS list enabled rows=1 \"Disk1|Free area|All sectors\"\n"
+                  "IDC_PASSWORD_SETTINGS button disabled \"Password Settings\"\n"
+                  "IDOK button enabled \"OK\"\n"
+                  "IDC_AREAS list enabled rows=1 \"Disk1|Normal area|100MB\"\n"
+                  "IDC_PASSWORD_SETTINGS button disabled \"Password Settings\"\n"));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "English.h"
+#include "Ids.h"
 #include "ScriptRun.h"
 #include "TempBay.h"
 #include "device/Records.h"
@@ -49,23 +50,23 @@ class AreaDialog : public ::testing::Test {
 };
 
 std::string Controls(const std::string& transcript) {
-    return Only(transcript, {1025, 1029, 1033, 1028, 1032, 1036, 1040, 1});
+    return Only(transcript, {IDC_DISK1_SIZE, IDC_DISK2_SIZE, IDC_DISK3_SIZE, IDC_DISK1_SECURE,
+                             IDC_DISK2_SECURE, IDC_DISK3_SECURE, IDC_AREA_FREE, IDOK});
 }
 
 TEST_F(AreaDialog, AFreshDriveOffersItsWholeSpaceBesideTheReservedArea) {
-    const ScriptRun run = Run("dump\nclick 2\n");
-    EXPECT_EQ(Controls(run.out),
-              "dialog open 129 \"Area Settings\"\n"
-              "window 129 \"Area Settings\"\n"
-              "1025 edit enabled \"8172\"\n"
-              "1029 edit enabled \"0\"\n"
-              "1033 edit enabled \"0\"\n"
-              "1028 check enabled \"Secure\"\n"
-              "1032 check enabled \"Secure\"\n"
-              "1036 check enabled \"Secure\"\n"
-              "1040 static enabled \"FREE 0MB\"\n"
-              "1 button enabled \"OK\"\n"
-              "dialog end 129 2\n");
+    const ScriptRun run = Run("dump\nclick IDCANCEL\n");
+    EXPECT_EQ(Controls(run.out), Ids("dialog open IDD_SET_AREA_INFOS \"Area Settings\"\n"
+                                     "window IDD_SET_AREA_INFOS \"Area Settings\"\n"
+                                     "IDC_DISK1_SIZE edit enabled \"8172\"\n"
+                                     "IDC_DISK2_SIZE edit enabled \"0\"\n"
+                                     "IDC_DISK3_SIZE edit enabled \"0\"\n"
+                                     "IDC_DISK1_SECURE check enabled \"Secure\"\n"
+                                     "IDC_DISK2_SECURE check enabled \"Secure\"\n"
+                                     "IDC_DISK3_SECURE check enabled \"Secure\"\n"
+                                     "IDC_AREA_FREE static enabled \"FREE 0MB\"\n"
+                                     "IDOK button enabled \"OK\"\n"
+                                     "dialog end IDD_SET_AREA_INFOS IDCANCEL\n"));
 }
 
 TEST_F(AreaDialog, ShowsWhatFitsAndRefusesWhatDoesNot) {
@@ -87,13 +88,16 @@ TEST_F(AreaDialog, ShowsWhatFitsAndRefusesWhatDoesNot) {
         {"negative that would wrap", "-4294967196", "0", "0", "Capacity over", false},
     };
     for (const Case& c : cases) {
-        const ScriptRun run = Run("type 1025 \"" + c.disk1 + "\"\ntype 1029 \"" + c.disk2 +
-                                  "\"\ntype 1033 \"" + c.disk3 + "\"\ndump\nclick 2\n");
+        const ScriptRun run =
+            Run("type IDC_DISK1_SIZE \"" + c.disk1 + "\"\ntype IDC_DISK2_SIZE \"" + c.disk2 +
+                "\"\ntype IDC_DISK3_SIZE \"" + c.disk3 + "\"\ndump\nclick IDCANCEL\n");
         const std::string ok = c.okEnabled ? "enabled" : "disabled";
-        EXPECT_EQ(Only(run.out, {1040, 1}),
-                  "dialog open 129 \"Area Settings\"\nwindow 129 \"Area Settings\"\n"
-                  "1040 static enabled \"" +
-                      c.freeLabel + "\"\n1 button " + ok + " \"OK\"\ndialog end 129 2\n")
+        EXPECT_EQ(Only(run.out, {IDC_AREA_FREE, IDOK}),
+                  Ids("dialog open IDD_SET_AREA_INFOS \"Area Settings\"\nwindow IDD_SET_AREA_INFOS "
+                      "\"Area Settings\"\n"
+                      "IDC_AREA_FREE static enabled \"") +
+                      c.freeLabel + Ids("\"\nIDOK button ") + ok +
+                      Ids(" \"OK\"\ndialog end IDD_SET_AREA_INFOS IDCANCEL\n"))
             << c.name;
     }
 }
@@ -102,8 +106,10 @@ TEST_F(AreaDialog, OkSqueezesOutEmptyRowsAndKeepsTheCapacity) {
     const std::uint64_t capacity = main_->m_areaInfos.Capacity();
     bool hasSecure = true;
     // Secure on an empty row makes no secure area.
-    const ScriptRun run = Run(
-        "type 1025 \"0\"\ntype 1029 \"100\"\ntype 1033 \"200\"\nclick 1028\nclick 1\n", &hasSecure);
+    const ScriptRun run =
+        Run("type IDC_DISK1_SIZE \"0\"\ntype IDC_DISK2_SIZE \"100\"\ntype IDC_DISK3_SIZE "
+            "\"200\"\nclick IDC_DISK1_SECURE\nclick IDOK\n",
+            &hasSecure);
     EXPECT_EQ(run.result, IDOK);
     EXPECT_FALSE(hasSecure);
 
@@ -126,23 +132,23 @@ TEST_F(AreaDialog, OkSqueezesOutEmptyRowsAndKeepsTheCapacity) {
 
 TEST_F(AreaDialog, OneSecureAreaAtMostAndASecondVisitShowsIt) {
     bool hasSecure = false;
-    const ScriptRun run =
-        Run("type 1025 \"1000\"\ntype 1029 \"500\"\n"
-            "click 1028\nclick 1032\ndump\n"  // checking Disk2 unchecks Disk1
-            "click 1032\ndump\n"              // unchecking never checks another
-            "click 1032\nclick 1\n",
-            &hasSecure);
-    EXPECT_EQ(Only(run.out, {1028, 1032, 1036}),
-              "dialog open 129 \"Area Settings\"\n"
-              "window 129 \"Area Settings\"\n"
-              "1028 check enabled \"Secure\"\n"
-              "1032 check enabled checked \"Secure\"\n"
-              "1036 check enabled \"Secure\"\n"
-              "window 129 \"Area Settings\"\n"
-              "1028 check enabled \"Secure\"\n"
-              "1032 check enabled \"Secure\"\n"
-              "1036 check enabled \"Secure\"\n"
-              "dialog end 129 1\n");
+    const ScriptRun run = Run(
+        "type IDC_DISK1_SIZE \"1000\"\ntype IDC_DISK2_SIZE \"500\"\n"
+        "click IDC_DISK1_SECURE\nclick IDC_DISK2_SECURE\ndump\n"  // checking Disk2 unchecks Disk1
+        "click IDC_DISK2_SECURE\ndump\n"                          // unchecking never checks another
+        "click IDC_DISK2_SECURE\nclick IDOK\n",
+        &hasSecure);
+    EXPECT_EQ(Only(run.out, {IDC_DISK1_SECURE, IDC_DISK2_SECURE, IDC_DISK3_SECURE}),
+              Ids("dialog open IDD_SET_AREA_INFOS \"Area Settings\"\n"
+                  "window IDD_SET_AREA_INFOS \"Area Settings\"\n"
+                  "IDC_DISK1_SECURE check enabled \"Secure\"\n"
+                  "IDC_DISK2_SECURE check enabled checked \"Secure\"\n"
+                  "IDC_DISK3_SECURE check enabled \"Secure\"\n"
+                  "window IDD_SET_AREA_INFOS \"Area Settings\"\n"
+                  "IDC_DISK1_SECURE check enabled \"Secure\"\n"
+                  "IDC_DISK2_SECURE check enabled \"Secure\"\n"
+                  "IDC_DISK3_SECURE check enabled \"Secure\"\n"
+                  "dialog end IDD_SET_AREA_INFOS IDOK\n"));
     EXPECT_TRUE(hasSecure);
     const tavik::AreaEntry secure = main_->m_areaInfos.GetEntry(1);
     EXPECT_EQ(secure.Type(), 0x40);
@@ -150,25 +156,25 @@ TEST_F(AreaDialog, OneSecureAreaAtMostAndASecondVisitShowsIt) {
     EXPECT_EQ(secure.Start(), 1000 * kMb);
     EXPECT_EQ(secure.Size(), 500 * kMb);
 
-    const ScriptRun again = Run("dump\nclick 2\n");
-    EXPECT_EQ(Controls(again.out),
-              "dialog open 129 \"Area Settings\"\n"
-              "window 129 \"Area Settings\"\n"
-              "1025 edit enabled \"1000\"\n"
-              "1029 edit enabled \"500\"\n"
-              "1033 edit enabled \"0\"\n"
-              "1028 check enabled \"Secure\"\n"
-              "1032 check enabled checked \"Secure\"\n"
-              "1036 check enabled \"Secure\"\n"
-              "1040 static enabled \"FREE 6672MB\"\n"
-              "1 button enabled \"OK\"\n"
-              "dialog end 129 2\n");
+    const ScriptRun again = Run("dump\nclick IDCANCEL\n");
+    EXPECT_EQ(Controls(again.out), Ids("dialog open IDD_SET_AREA_INFOS \"Area Settings\"\n"
+                                       "window IDD_SET_AREA_INFOS \"Area Settings\"\n"
+                                       "IDC_DISK1_SIZE edit enabled \"1000\"\n"
+                                       "IDC_DISK2_SIZE edit enabled \"500\"\n"
+                                       "IDC_DISK3_SIZE edit enabled \"0\"\n"
+                                       "IDC_DISK1_SECURE check enabled \"Secure\"\n"
+                                       "IDC_DISK2_SECURE check enabled checked \"Secure\"\n"
+                                       "IDC_DISK3_SECURE check enabled \"Secure\"\n"
+                                       "IDC_AREA_FREE static enabled \"FREE 6672MB\"\n"
+                                       "IDOK button enabled \"OK\"\n"
+                                       "dialog end IDD_SET_AREA_INFOS IDCANCEL\n"));
 }
 
 TEST_F(AreaDialog, CancelLeavesTheTableAsItWas) {
     const tavik::AreaInfos before = main_->m_areaInfos;
     bool hasSecure = true;
-    const ScriptRun run = Run("type 1025 \"100\"\nclick 1028\nkey escape\n", &hasSecure);
+    const ScriptRun run =
+        Run("type IDC_DISK1_SIZE \"100\"\nclick IDC_DISK1_SECURE\nkey escape\n", &hasSecure);
     EXPECT_EQ(run.result, IDCANCEL);
     EXPECT_FALSE(hasSecure);
     EXPECT_EQ(main_->m_areaInfos, before);
@@ -176,16 +182,17 @@ TEST_F(AreaDialog, CancelLeavesTheTableAsItWas) {
 
 TEST_F(AreaDialog, SpeaksJapanese) {
     ::setenv("LANG", "ja_JP.UTF-8", 1);
-    const ScriptRun run = Run("type 1025 \"9000\"\ndump\ntype 1025 \"100\"\ndump\nclick 2\n");
-    EXPECT_EQ(Only(run.out, {1040, 1028}),
-              "dialog open 129 \"領域設定\"\n"
-              "window 129 \"領域設定\"\n"
-              "1028 check enabled \"保護領域\"\n"
-              "1040 static enabled \"容量オーバー\"\n"
-              "window 129 \"領域設定\"\n"
-              "1028 check enabled \"保護領域\"\n"
-              "1040 static enabled \"空き容量 8072MB\"\n"
-              "dialog end 129 2\n");
+    const ScriptRun run = Run(
+        "type IDC_DISK1_SIZE \"9000\"\ndump\ntype IDC_DISK1_SIZE \"100\"\ndump\nclick IDCANCEL\n");
+    EXPECT_EQ(Only(run.out, {IDC_AREA_FREE, IDC_DISK1_SECURE}),
+              Ids("dialog open IDD_SET_AREA_INFOS \"領域設定\"\n"
+                  "window IDD_SET_AREA_INFOS \"領域設定\"\n"
+                  "IDC_DISK1_SECURE check enabled \"保護領域\"\n"
+                  "IDC_AREA_FREE static enabled \"容量オーバー\"\n"
+                  "window IDD_SET_AREA_INFOS \"領域設定\"\n"
+                  "IDC_DISK1_SECURE check enabled \"保護領域\"\n"
+                  "IDC_AREA_FREE static enabled \"空き容量 8072MB\"\n"
+                  "dialog end IDD_SET_AREA_INFOS IDCANCEL\n"));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "English.h"
+#include "Ids.h"
 #include "ScriptRun.h"
 #include "TempBay.h"
 #include "device/Records.h"
@@ -156,7 +157,7 @@ class Setting : public ::testing::Test {
     std::unique_ptr<CTavikAppDlg> main_;
 };
 
-constexpr const char* kAnswerAndEnd = "expect msgbox 60\nanswer ok\nexpect end 140 60\n";
+constexpr const char* kAnswerAndEnd = "expect msgbox 60\nanswer ok\nexpect end IDD_SETTING 60\n";
 
 // Another drive carries a tool area with lower letters; the old copy on ours is replaced.
 // Meanwhile a clock tick keeps calling the library on the old handle, as the main dialog's
@@ -198,10 +199,10 @@ TEST_F(Setting, CopiesTheToolOntoTheSameDrivesReservedAreaOnly) {
     }
 
     EXPECT_EQ(run.out,
-              "dialog open 140 \"Setting\"\n"
-              "msgbox information ok \"Re-connect USB cable after once unplug for more than 10 "
-              "seconds.\"\n"
-              "dialog end 140 1\n");
+              Ids("dialog open IDD_SETTING \"Setting\"\n"
+                  "msgbox information ok \"Re-connect USB cable after once unplug for more than 10 "
+                  "seconds.\"\n"
+                  "dialog end IDD_SETTING IDOK\n"));
     EXPECT_EQ(run.lines.back(), "Setting Complete");
     for (const std::string& name : kToolFiles) {
         EXPECT_EQ(ReadFile(*reserved / name), "new " + name);
@@ -218,16 +219,16 @@ TEST_F(Setting, BlinksAndCannotBeEndedByAPersonWhileTheWorkerRuns) {
     Choose(SetUpDrive(0, true));  // no re-attach is asked for: the drive never leaves
     const SettingRun run = RunSetting(
         "dump\ntick\ndump\ntick\ndump\ntick\ndump\nkey escape\nkey enter\n"
-        "expect msgbox 60\nanswer ok\nexpect end 140 60\n",
+        "expect msgbox 60\nanswer ok\nexpect end IDD_SETTING 60\n",
         60);
-    EXPECT_EQ(Only(run.out, {1043}),
-              "dialog open 140 \"Setting\"\n"
-              "window 140 \"Setting\"\n1043 static enabled \"Now Setting\"\n"
-              "window 140 \"Setting\"\n1043 static enabled \"Now Setting\"\n"
-              "window 140 \"Setting\"\n1043 static enabled \"\"\n"
-              "window 140 \"Setting\"\n1043 static enabled \"Now Setting\"\n"
-              "msgbox error ok \"Tavik disconnect failed.\"\n"
-              "dialog end 140 1\n");
+    EXPECT_EQ(Only(run.out, {IDC_MESSAGE}),
+              Ids("dialog open IDD_SETTING \"Setting\"\n"
+                  "window IDD_SETTING \"Setting\"\nIDC_MESSAGE static enabled \"Now Setting\"\n"
+                  "window IDD_SETTING \"Setting\"\nIDC_MESSAGE static enabled \"Now Setting\"\n"
+                  "window IDD_SETTING \"Setting\"\nIDC_MESSAGE static enabled \"\"\n"
+                  "window IDD_SETTING \"Setting\"\nIDC_MESSAGE static enabled \"Now Setting\"\n"
+                  "msgbox error ok \"Tavik disconnect failed.\"\n"
+                  "dialog end IDD_SETTING IDOK\n"));
     EXPECT_TRUE(ToolFilesInBay().empty());
 }
 
@@ -236,10 +237,9 @@ TEST_F(Setting, ADriveBackWithoutItsReservedAreaGetsNothing) {
     Choose(SetUpDrive(0, false));
     TAVIK_ReconnectDevice(handle_);
     const SettingRun run = RunSetting(kAnswerAndEnd);
-    EXPECT_EQ(run.out,
-              "dialog open 140 \"Setting\"\n"
-              "msgbox error ok \"Reserved area drive name not found.\"\n"
-              "dialog end 140 1\n");
+    EXPECT_EQ(run.out, Ids("dialog open IDD_SETTING \"Setting\"\n"
+                           "msgbox error ok \"Reserved area drive name not found.\"\n"
+                           "dialog end IDD_SETTING IDOK\n"));
     EXPECT_TRUE(ToolFilesInBay().empty());
 }
 
@@ -250,10 +250,9 @@ TEST_F(Setting, ADriveThatNeverReturnsIsNotFound) {
     TAVIK_ReconnectDevice(handle_);
     ASSERT_EQ(bay_.Bay({"unplug", "1"}).status, 0);
     const SettingRun run = RunSetting(kAnswerAndEnd, 10);
-    EXPECT_EQ(run.out,
-              "dialog open 140 \"Setting\"\n"
-              "msgbox error ok \"Not found Tavik Drive\"\n"
-              "dialog end 140 1\n");
+    EXPECT_EQ(run.out, Ids("dialog open IDD_SETTING \"Setting\"\n"
+                           "msgbox error ok \"Not found Tavik Drive\"\n"
+                           "dialog end IDD_SETTING IDOK\n"));
     EXPECT_EQ(run.lines.back(), "Not found Tavik Drive");
     EXPECT_TRUE(ToolFilesInBay().empty());
 }
@@ -267,12 +266,11 @@ TEST_F(Setting, AMissingSourceFileStopsTheCopyAfterTheFilesBeforeIt) {
     Choose(handle);
     TAVIK_ReconnectDevice(handle);
     const SettingRun run = RunSetting(kAnswerAndEnd);
-    EXPECT_EQ(run.out,
-              "dialog open 140 \"Setting\"\n"
-              "msgbox error ok \"Filecopy error:2\\nsrc:" +
-                  (source_ / "TavikRestart").string() +
-                  "\\ndst:F:\\\\TavikRestart\"\n"
-                  "dialog end 140 1\n");
+    EXPECT_EQ(run.out, Ids("dialog open IDD_SETTING \"Setting\"\n"
+                           "msgbox error ok \"Filecopy error:2\\nsrc:") +
+                           (source_ / "TavikRestart").string() +
+                           Ids("\\ndst:F:\\\\TavikRestart\"\n"
+                               "dialog end IDD_SETTING IDOK\n"));
     EXPECT_EQ(ReadFile(*reserved / "TavikApp"), "new TavikApp");
     EXPECT_EQ(ReadFile(*reserved / "libTAVIKctrl.so"), "new libTAVIKctrl.so");
     EXPECT_FALSE(fs::exists(*reserved / "TavikRestart"));

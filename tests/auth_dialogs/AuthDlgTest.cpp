@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "Ids.h"
 #include "ScriptRun.h"
 #include "auth/AuthDlg.h"
 
@@ -115,11 +116,11 @@ TEST_F(AuthDlg, ShowsTheDriveClockAndTheTimeLeftFromTheFirstTick) {
     Prepare({.erasePeriod = 7 * 86400, .hint = 1});
     Bay({"age", std::to_string(drive_), "3630"});
     const ScriptRun run = Run("dump\ntick\ndump\nkey escape\n");
-    EXPECT_EQ(Field(run.out, 1045, 0), "");
-    EXPECT_EQ(Field(run.out, 1055, 0), "");
-    EXPECT_EQ(Field(run.out, 1059, 0), "Remaining");
-    EXPECT_TRUE(std::regex_match(Field(run.out, 1045, 1), kShownTime)) << run.out;
-    EXPECT_EQ(Field(run.out, 1055, 1), "6 days 22 hours 59 min.");
+    EXPECT_EQ(Field(run.out, IDC_DEVICE_TIME, 0), "");
+    EXPECT_EQ(Field(run.out, IDC_REMAINING, 0), "");
+    EXPECT_EQ(Field(run.out, IDC_REMAINING_LABEL, 0), "Remaining");
+    EXPECT_TRUE(std::regex_match(Field(run.out, IDC_DEVICE_TIME, 1), kShownTime)) << run.out;
+    EXPECT_EQ(Field(run.out, IDC_REMAINING, 1), "6 days 22 hours 59 min.");
     EXPECT_EQ(run.result, IDCANCEL);
 }
 
@@ -190,7 +191,7 @@ TEST_F(AuthDlg, PasswordsAsTheyAreTypedOrPasted) {
         TempBay bay;
         bay.NewDrive(512);
         Prepare({.first = c.password});
-        const ScriptRun run = Run("type 1042 \"" + c.typed + "\"\nkey enter\n");
+        const ScriptRun run = Run("type IDC_PASSWORD \"" + c.typed + "\"\nkey enter\n");
         EXPECT_EQ(run.result, c.result) << c.name;
         EXPECT_EQ(bay.Show(1, "state"), "4") << c.name;
     }
@@ -201,23 +202,22 @@ TEST_F(AuthDlg, SubmitNeedsAPassword) {
     const ScriptRun run =
         Run("key enter\n"
             "dump\n"
-            "type 1042 \"a\"\n"
+            "type IDC_PASSWORD \"a\"\n"
             "dump\n"
-            "type 1042 \"\"\n"
+            "type IDC_PASSWORD \"\"\n"
             "dump\n"
             "key escape\n");
-    EXPECT_EQ(Only(run.out, {1042, 1}),
-              "dialog open 131 \"Tavik Drive E:\"\n"
-              "window 131 \"Tavik Drive E:\"\n"
-              "1042 edit enabled \"\"\n"
-              "1 button disabled \"Submit\"\n"
-              "window 131 \"Tavik Drive E:\"\n"
-              "1042 edit enabled \"*\"\n"
-              "1 button enabled \"Submit\"\n"
-              "window 131 \"Tavik Drive E:\"\n"
-              "1042 edit enabled \"\"\n"
-              "1 button disabled \"Submit\"\n"
-              "dialog end 131 2\n");
+    EXPECT_EQ(Only(run.out, {IDC_PASSWORD, IDOK}), Ids("dialog open IDD_AUTH \"Tavik Drive E:\"\n"
+                                                       "window IDD_AUTH \"Tavik Drive E:\"\n"
+                                                       "IDC_PASSWORD edit enabled \"\"\n"
+                                                       "IDOK button disabled \"Submit\"\n"
+                                                       "window IDD_AUTH \"Tavik Drive E:\"\n"
+                                                       "IDC_PASSWORD edit enabled \"*\"\n"
+                                                       "IDOK button enabled \"Submit\"\n"
+                                                       "window IDD_AUTH \"Tavik Drive E:\"\n"
+                                                       "IDC_PASSWORD edit enabled \"\"\n"
+                                                       "IDOK button disabled \"Submit\"\n"
+                                                       "dialog end IDD_AUTH IDCANCEL\n"));
     EXPECT_EQ(bay_.Show(drive_, "state"), "3");
 }
 
@@ -225,14 +225,13 @@ TEST_F(AuthDlg, AWrongPasswordPausesBeforeTheNextTry) {
     Prepare();
     const auto start = std::chrono::steady_clock::now();
     const ScriptRun run =
-        Run("type 1042 \"nope\"\nkey enter\nanswer ok\nkey enter\nanswer ok\n"
-            "type 1042 \"secret\"\nkey enter\n");
+        Run("type IDC_PASSWORD \"nope\"\nkey enter\nanswer ok\nkey enter\nanswer ok\n"
+            "type IDC_PASSWORD \"secret\"\nkey enter\n");
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
-    EXPECT_EQ(run.out,
-              "dialog open 131 \"Tavik Drive E:\"\n"
-              "msgbox error ok \"AUTHENTICATION FAILED.\"\n"
-              "msgbox error ok \"AUTHENTICATION FAILED.\"\n"
-              "dialog end 131 1\n");
+    EXPECT_EQ(run.out, Ids("dialog open IDD_AUTH \"Tavik Drive E:\"\n"
+                           "msgbox error ok \"AUTHENTICATION FAILED.\"\n"
+                           "msgbox error ok \"AUTHENTICATION FAILED.\"\n"
+                           "dialog end IDD_AUTH IDOK\n"));
 }
 
 TEST_F(AuthDlg, ALabelKeepsItsTextWhenATickCannotReadTheClock) {
@@ -240,11 +239,11 @@ TEST_F(AuthDlg, ALabelKeepsItsTextWhenATickCannotReadTheClock) {
     Bay({"age", std::to_string(drive_), "30"});
     const ScriptRun run =
         Run({"tick\ndump\n", [&] { Fail("GetTimeStatus"); }, "tick\ndump\nkey escape\n"});
-    const std::string first = Field(run.out, 1045, 0);
+    const std::string first = Field(run.out, IDC_DEVICE_TIME, 0);
     EXPECT_TRUE(std::regex_match(first, kShownTime)) << run.out;
-    EXPECT_EQ(Field(run.out, 1045, 1), first);
-    EXPECT_EQ(Field(run.out, 1055, 1), Field(run.out, 1055, 0));
-    EXPECT_EQ(Field(run.out, 1055, 1), "9 min.");
+    EXPECT_EQ(Field(run.out, IDC_DEVICE_TIME, 1), first);
+    EXPECT_EQ(Field(run.out, IDC_REMAINING, 1), Field(run.out, IDC_REMAINING, 0));
+    EXPECT_EQ(Field(run.out, IDC_REMAINING, 1), "9 min.");
 }
 
 struct FailureCase {
@@ -256,29 +255,29 @@ struct FailureCase {
 };
 
 TEST_F(AuthDlg, FailuresShowTheirBoxAndLeaveTheDriveAsItWas) {
-    const std::string open = "dialog open 131 \"Tavik Drive E:\"\n";
+    const std::string open = Ids("dialog open IDD_AUTH \"Tavik Drive E:\"\n");
     const std::string error =
         "msgbox error ok \"The error occurred in SCSI command execution.\\n\\n";
     const FailureCase cases[] = {
         {"wrong password, not ready",
          {{"Authenticate", "--sense", "02-74-40"}},
-         "type 1042 \"secret\"\nkey enter\nanswer ok\nkey escape\n",
-         open + "msgbox error ok \"AUTHENTICATION FAILED.\"\ndialog end 131 2\n",
+         "type IDC_PASSWORD \"secret\"\nkey enter\nanswer ok\nkey escape\n",
+         open + Ids("msgbox error ok \"AUTHENTICATION FAILED.\"\ndialog end IDD_AUTH IDCANCEL\n"),
          IDCANCEL},
         {"other sense",
          {{"Authenticate", "--sense", "05-74-41"}},
-         "type 1042 \"secret\"\nkey enter\nanswer ok\n",
-         open + error + "SENSE: 05-74-41\"\ndialog end 131 2\n",
+         "type IDC_PASSWORD \"secret\"\nkey enter\nanswer ok\n",
+         open + error + Ids("SENSE: 05-74-41\"\ndialog end IDD_AUTH IDCANCEL\n"),
          IDCANCEL},
         {"error code",
          {{"Authenticate", "--error", "5"}},
-         "type 1042 \"secret\"\nkey enter\nanswer ok\n",
-         open + error + "ERROR: 5\"\ndialog end 131 2\n",
+         "type IDC_PASSWORD \"secret\"\nkey enter\nanswer ok\n",
+         open + error + Ids("ERROR: 5\"\ndialog end IDD_AUTH IDCANCEL\n"),
          IDCANCEL},
         {"and the status cannot be read",
          {{"Authenticate", "--error", "5"}, {"GetDeviceStatus", "--error", "31"}},
-         "type 1042 \"secret\"\nkey enter\nanswer ok\n",
-         open + error + "ERROR: 31\"\ndialog end 131 2\n",
+         "type IDC_PASSWORD \"secret\"\nkey enter\nanswer ok\n",
+         open + error + Ids("ERROR: 31\"\ndialog end IDD_AUTH IDCANCEL\n"),
          IDCANCEL},
         {"no time status on opening",
          {{"GetTimeStatus"}},
@@ -316,17 +315,18 @@ TEST_F(AuthDlg, AnUnreadableHintIsReportedAndTheDialogStillWorks) {
     Fail("ReadHintData");
     const ScriptRun run =
         Run("answer ok\n"
-            "type 1042 \"secret0123456789012345678901234567890\"\n"
+            "type IDC_PASSWORD \"secret0123456789012345678901234567890\"\n"
             "tick\n"
             "dump\n"
             "key escape\n");
-    EXPECT_EQ(Only(run.out, {1042, 1059}),
-              "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nERROR: 5\"\n"
-              "dialog open 131 \"Tavik Drive E:\"\n"
-              "window 131 \"Tavik Drive E:\"\n"
-              "1042 edit enabled \"********************************\"\n"
-              "1059 static enabled \"\"\n"
-              "dialog end 131 2\n");
+    EXPECT_EQ(
+        Only(run.out, {IDC_PASSWORD, IDC_REMAINING_LABEL}),
+        Ids("msgbox error ok \"The error occurred in SCSI command execution.\\n\\nERROR: 5\"\n"
+            "dialog open IDD_AUTH \"Tavik Drive E:\"\n"
+            "window IDD_AUTH \"Tavik Drive E:\"\n"
+            "IDC_PASSWORD edit enabled \"********************************\"\n"
+            "IDC_REMAINING_LABEL static enabled \"\"\n"
+            "dialog end IDD_AUTH IDCANCEL\n"));
     EXPECT_TRUE(std::regex_match(Field(run.out, 1045), kShownTime)) << run.out;
 }
 

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "DialogRun.h"
+#include "Ids.h"
 #include "auth/SetEncryptionKey.h"
 
 namespace {
@@ -8,7 +9,7 @@ namespace {
 using EncryptionKey = AuthDialogTest;
 
 std::string Type(const std::string& text) {
-    return "type 1051 \"" + text + "\"\n";
+    return "type IDC_KEY \"" + text + "\"\n";
 }
 
 }  // namespace
@@ -42,9 +43,9 @@ TEST_F(EncryptionKey, ShowsTheKeyAsTypedAndHandsItBack) {
 
     CSetEncryptionKey again(u"00ff");
     EXPECT_EQ(Only(RunScript("dump\nkey escape\n", [&] { return again.DoModal(); }).out, {1051, 1}),
-              "dialog open 132 \"Encryption Key\"\n"
-              "window 132 \"Encryption Key\"\n"
-              "1 button enabled \"OK\"\n"
-              "1051 edit enabled \"00ff\"\n"
-              "dialog end 132 2\n");
+              Ids("dialog open IDD_SET_ENCRYPTION_KEY \"Encryption Key\"\n"
+                  "window IDD_SET_ENCRYPTION_KEY \"Encryption Key\"\n"
+                  "IDOK button enabled \"OK\"\n"
+                  "IDC_KEY edit enabled \"00ff\"\n"
+                  "dialog end IDD_SET_ENCRYPTION_KEY IDCANCEL\n"));
 }

@@ -175,7 +175,7 @@ TEST_F(Framework, ExpectEndLetsTimersRunInRealTime) {
 TEST_F(Framework, JapaneseTemplateTextsAndStrings) {
     ::setenv("LANG", "ja_JP.UTF-8", 1);
     CTestDlg dialog;
-    dialog.m_onInit = [](CTestDlg&) { AfxMessageBox(300, MB_OK | MB_ICONERROR); };
+    dialog.m_onInit = [](CTestDlg&) { AfxMessageBox(IDS_NOT_FOUND, MB_OK | MB_ICONERROR); };
     const ScriptRun run =
         RunScript("answer ok\ndump\nkey escape\n", [&] { return RunTestDialog(dialog); });
     EXPECT_EQ(Only(run.out, {-1, 1004, 2}),

@@ -17,8 +17,8 @@ TEST(ScriptCommand, ReadsEveryCommand) {
         double seconds;
     };
     const Case cases[] = {
-        {"click 1007", Verb::Click, 1007, 0, 10},
-        {"  select 1001 2  ", Verb::Select, 1001, 2, 10},
+        {"click 1007", Verb::Click, IDC_CLEAR_ALL, 0, 10},
+        {"  select 1001 2  ", Verb::Select, IDC_DRIVE, 2, 10},
         {"key enter", Verb::KeyEnter, 0, 0, 10},
         {"key escape", Verb::KeyEscape, 0, 0, 10},
         {"close", Verb::Close, 0, 0, 10},
@@ -28,10 +28,14 @@ TEST(ScriptCommand, ReadsEveryCommand) {
         {"tick 60", Verb::Tick, 0, 60, 10},
         {"expect msgbox", Verb::ExpectMessageBox, 0, 0, 10},
         {"expect msgbox 2.5", Verb::ExpectMessageBox, 0, 0, 2.5},
-        {"expect dialog 131", Verb::ExpectDialog, 131, 0, 10},
-        {"expect end 140 70", Verb::ExpectEnd, 140, 0, 70},
+        {"expect dialog 131", Verb::ExpectDialog, IDD_AUTH, 0, 10},
+        {"expect end 140 70", Verb::ExpectEnd, IDD_SETTING, 0, 70},
         {"dump", Verb::Dump, 0, 0, 10},
-        {"sysmenu 16", Verb::SystemMenu, 16, 0, 10},
+        {"sysmenu 16", Verb::SystemMenu, IDM_ABOUTBOX, 0, 10},
+        // Ids as resources/ResourceIds.h names them.
+        {"click IDC_CLEAR_ALL", Verb::Click, IDC_CLEAR_ALL, 0, 10},
+        {"expect end IDD_SETTING 70", Verb::ExpectEnd, IDD_SETTING, 0, 70},
+        {"sysmenu IDM_ABOUTBOX", Verb::SystemMenu, IDM_ABOUTBOX, 0, 10},
     };
     for (const Case& c : cases) {
         const auto command = ParseCommand(c.line);
@@ -55,6 +59,8 @@ TEST(ScriptCommand, SkipsBlankAndCommentLines) {
 TEST(ScriptCommand, MalformedLinesAreRefusedNeverCrash) {
     for (const char* line : {"click",
                              "click x",
+                             "click IDC_NO_SUCH_CONTROL",
+                             "click \"IDOK\"",
                              "click 1 2",
                              "click 99999999999",
                              "type 1 text",

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "resources/Language.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
 using namespace tavik::resources;
@@ -34,8 +35,8 @@ TEST(Language, LoaderFollowsTheEnvironment) {
     ::unsetenv("LC_ALL");
     ::unsetenv("LC_MESSAGES");
     ::setenv("LANG", "ja_JP.UTF-8", 1);
-    EXPECT_EQ(LoadString(300), u"Tavikドライブが見つかりません");
+    EXPECT_EQ(LoadString(IDS_NOT_FOUND), u"Tavikドライブが見つかりません");
     ::setenv("LANG", "en_US.UTF-8", 1);
-    EXPECT_EQ(LoadString(300), u"Not found Tavik Drive");
+    EXPECT_EQ(LoadString(IDS_NOT_FOUND), u"Not found Tavik Drive");
     ::unsetenv("LANG");
 }

@@ -3,17 +3,16 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <set>
 #include <sstream>
 
-#include "resources/StringTable.h"
-
-// Every string id the system's code names must exist in both languages. Ids are written as
-// numbers where a text is loaded, formatted or shown, so the sources can be read for them.
-TEST(StringIdsUsed, ExistInBothLanguages) {
+// Every string id is a name of resources/ResourceIds.h, which a test checks against the
+// table in both languages, so what is left to find is a number spelt where a text is
+// loaded, formatted or shown: it would bypass that check.
+TEST(StringIdsUsed, NoBareNumberWhereATextIsLoaded) {
     namespace fs = std::filesystem;
-    const std::regex use(R"((LoadString|LoadPattern|FormatMessageId|AfxMessageBox)\(\s*(\d+))");
-    std::set<unsigned long> used;
+    const std::regex bare(R"((LoadString|LoadPattern|FormatMessageId|AfxMessageBox)\(\s*\d)");
+    const std::regex named(R"((LoadString|LoadPattern|FormatMessageId|AfxMessageBox)\(\s*IDS_)");
+    bool anyNamed = false;
     for (const char* layer : {"app", "messages", "auth", "settings", "restart", "framework"}) {
         const fs::path folder = fs::path(TAVIK_SOURCE_DIR) / layer;
         if (!fs::exists(folder)) {
@@ -28,15 +27,12 @@ TEST(StringIdsUsed, ExistInBothLanguages) {
             std::stringstream text;
             text << file.rdbuf();
             const std::string source = text.str();
-            for (std::sregex_iterator it(source.begin(), source.end(), use), end; it != end; ++it) {
-                const unsigned long id = std::stoul((*it)[2].str());
-                used.insert(id);
-                const auto* found = tavik::resources::FindString(static_cast<unsigned>(id));
-                EXPECT_TRUE(found != nullptr && !found->english.empty() && !found->japanese.empty())
-                    << "string " << id << " used in " << entry.path();
-            }
+            std::smatch match;
+            EXPECT_FALSE(std::regex_search(source, match, bare))
+                << match.str() << " in " << entry.path();
+            anyNamed = anyNamed || std::regex_search(source, named);
         }
     }
-    // The error box's own ids prove the scan reads the sources at all.
-    EXPECT_TRUE(used.contains(306) && used.contains(307));
+    // Proves the scan reads the sources at all.
+    EXPECT_TRUE(anyNamed);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 
 using namespace tavik::resources;
@@ -18,8 +19,8 @@ TEST(StringTable, HoldsEveryIdInBothLanguages) {
         expected.push_back(id);
     }
     // Our own: the first setup that could not be taken back.
-    expected.push_back(330);
-    expected.push_back(61536);  // the system menu's Close
+    expected.push_back(IDS_UNDO_FAILED);
+    expected.push_back(IDS_SC_CLOSE);
     std::vector<StringId> ids;
     for (const StringEntry& entry : StringTable()) {
         ids.push_back(entry.id);
@@ -36,20 +37,22 @@ TEST(StringTable, KeepsBlanksStopsAndLineFeedsAsWritten) {
         std::u16string_view text;
     };
     const Case cases[] = {
-        {301, Language::English, u"Inaccurate time "},
-        {301, Language::Japanese, u"時刻が不正です。"},
-        {306, Language::English, u"The error occurred in SCSI command execution.\n\nERROR: %u"},
-        {307, Language::Japanese, u"SCSIコマンドのエラーが発生しました。\n\nSENSE: %02X-%02X-%02X"},
-        {315, Language::Japanese,
+        {IDS_INACCURATE_TIME, Language::English, u"Inaccurate time "},
+        {IDS_INACCURATE_TIME, Language::Japanese, u"時刻が不正です。"},
+        {IDS_SCSI_ERROR, Language::English,
+         u"The error occurred in SCSI command execution.\n\nERROR: %u"},
+        {IDS_SCSI_SENSE, Language::Japanese,
+         u"SCSIコマンドのエラーが発生しました。\n\nSENSE: %02X-%02X-%02X"},
+        {IDS_FILECOPY_ERROR, Language::Japanese,
          u"ファイルコピーエラーが発生しました。 ERROR:%d\nコピー元パス:%ws\nコピー先パス:%ws"},
-        {317, Language::English,
+        {IDS_SYNCHRONIZE_QUESTION, Language::English,
          u"Inaccurate time.\nDoes it synchronize with the time of PC(%ws)?"},
-        {318, Language::English,
+        {IDS_SYNCHRONIZED_END, Language::English,
          u"The time synchronization was carried out. \nApplication is ended."},
-        {101, Language::Japanese, u"バージョン情報 TavikApp(&A)..."},
-        {305, Language::Japanese,
+        {IDS_ABOUTBOX, Language::Japanese, u"バージョン情報 TavikApp(&A)..."},
+        {IDS_RECONNECT_USB, Language::Japanese,
          u"USBケーブルを取り外して 10秒以上経過の後、USBケーブルを再接続して下さい。"},
-        {204, Language::Japanese, u"Tavikドライブ %ws"},
+        {IDS_TAVIK_DRIVE, Language::Japanese, u"Tavikドライブ %ws"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LoadString(c.id, c.language), c.text) << c.id;

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "Ids.h"
 #include "RunProgram.h"
 
 namespace {
@@ -75,7 +76,8 @@ class Restart : public ::testing::Test {
     fs::path dir_;
 };
 
-constexpr const char* kNeverSeen = "dialog open 102 \"Restart\"\ndialog end 102 1\n";
+const std::string kNeverSeen = Ids(
+    "dialog open IDD_TAVIKRESTART_DIALOG \"Restart\"\ndialog end IDD_TAVIKRESTART_DIALOG IDOK\n");
 
 TEST_F(Restart, AsRootStartsTavikAppBesideItWithAdminAndEndsWithoutWaiting) {
     if (::geteuid() != 0) {

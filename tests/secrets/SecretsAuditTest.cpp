@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "Ids.h"
 #include "TempBay.h"
 #include "auth/PasswordDigest.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
@@ -119,34 +121,39 @@ TEST_F(SecretsAudit, NoPasswordDigestOrKeyLeavesTheDrive) {
     // First setup: areas with a secure one, two passwords, a manual key.
     ProgramResult run =
         App("answer ok\n"
-            "click 1029\n" +
-            Type(1025, "100") + Type(1029, "200") + "click 1032\nkey enter\n" + "click 1009\n" +
-            Type(1060, kFirst) + Type(1061, kFirst) + "click 1063\n" + Type(1064, kSecond) +
-            Type(1065, kSecond) + Type(1016, "3") + "key enter\n" + "click 1019\nclick 1021\n" +
-            Type(1051, kKeyHex) + "key enter\n" + "click 1\n" +
-            "expect msgbox 60\nanswer ok\nexpect end 140 60\n");
+            "click IDC_AREA_SETTINGS\n" +
+            Type(IDC_DISK1_SIZE, "100") + Type(IDC_DISK2_SIZE, "200") +
+            "click IDC_DISK2_SECURE\nkey enter\n" + "click IDC_PASSWORD_SETTINGS\n" +
+            Type(IDC_1ST_PASSWORD, kFirst) + Type(IDC_1ST_PASSWORD_AGAIN, kFirst) +
+            "click IDC_FIRST_AND_SECOND\n" + Type(IDC_2ND_PASSWORD, kSecond) +
+            Type(IDC_2ND_PASSWORD_AGAIN, kSecond) + Type(IDC_TRIALS, "3") + "key enter\n" +
+            "click IDC_MANUAL_KEY\nclick IDC_ENCRYPTION_KEY\n" + Type(IDC_KEY, kKeyHex) +
+            "key enter\n" + "click IDOK\n" +
+            "expect msgbox 60\nanswer ok\nexpect end IDD_SETTING 60\n");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     ASSERT_EQ(bay_.Show(drive_, "key"), "manual");
     ASSERT_EQ(bay_.Show(drive_, "state"), "2");
 
     // A wrong 1st password, then the unlock, and Setup to change both passwords.
-    run = App(Type(1042, "not-" + kFirst) + "key enter\nanswer ok\nclose\n");
+    run = App(Type(IDC_PASSWORD, "not-" + kFirst) + "key enter\nanswer ok\nclose\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_NE(run.out.find("AUTHENTICATION FAILED."), std::string::npos) << run.out;
-    run = App(Type(1042, kFirst) + "key enter\n" + Type(1042, kSecond) + "key enter\n" +
-              "click 1056\nanswer ok\n" + "click 1009\n" + Type(1064, kFirst) +
-              Type(1065, kNewFirst) + Type(1066, kNewFirst) + Type(1067, kSecond) +
-              Type(1068, kNewSecond) + Type(1069, kNewSecond) + Type(1016, "3") +
-              "key enter\nclick 1\n");
+    run =
+        App(Type(IDC_PASSWORD, kFirst) + "key enter\n" + Type(IDC_PASSWORD, kSecond) +
+            "key enter\n" + "click IDC_SETUP\nanswer ok\n" + "click IDC_PASSWORD_SETTINGS\n" +
+            Type(IDC_CURRENT_1ST_PASSWORD, kFirst) + Type(IDC_NEW_1ST_PASSWORD, kNewFirst) +
+            Type(IDC_NEW_1ST_PASSWORD_AGAIN, kNewFirst) + Type(IDC_CURRENT_2ND_PASSWORD, kSecond) +
+            Type(IDC_NEW_2ND_PASSWORD, kNewSecond) + Type(IDC_NEW_2ND_PASSWORD_AGAIN, kNewSecond) +
+            Type(IDC_TRIALS, "3") + "key enter\nclick IDOK\n");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
 
     // The new passwords unlock it; then Lock.
     BayTool({"unplug", std::to_string(drive_)});
     BayTool({"plug", std::to_string(drive_)});
-    run = App(Type(1042, kNewFirst) + "key enter\n" + Type(1042, kNewSecond) +
-              "key enter\nclick 1054\n");
+    run = App(Type(IDC_PASSWORD, kNewFirst) + "key enter\n" + Type(IDC_PASSWORD, kNewSecond) +
+              "key enter\nclick IDC_LOCK\n");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    ASSERT_NE(run.out.find("dialog end 136 1054"), std::string::npos) << run.out;
+    ASSERT_NE(run.out.find(Ids("dialog end IDD_UNLOCKED IDC_LOCK")), std::string::npos) << run.out;
     EXPECT_EQ(bay_.Show(drive_, "state"), "2");
     BayTool({"show", std::to_string(drive_)});
     BayTool({"list"});

@@ -2,6 +2,7 @@
 #include <set>
 #include <sstream>
 
+#include "Ids.h"
 #include "MainDialogFixture.h"
 
 using Clocks = MainDialogTest;
@@ -63,10 +64,10 @@ TEST_F(Clocks, BothClocksShowLocalTime) {
     const MainRun run = Run("tick\ndump\nkey escape\n");
     const std::time_t after = std::time(nullptr);
 
-    const std::vector<std::string> pc = Texts(run.out, 1044);
+    const std::vector<std::string> pc = Texts(run.out, IDC_PC_TIME);
     ASSERT_EQ(pc.size(), 1u);
     EXPECT_TRUE(ShownBetween(before, after).contains(pc[0])) << pc[0];
-    const std::string drive = Texts(run.out, 1045).at(0);
+    const std::string drive = Texts(run.out, IDC_DEVICE_TIME).at(0);
     const std::time_t newYear = Utc(2013, 1, 1);
     EXPECT_TRUE(ShownBetween(newYear, newYear + (after - set)).contains(drive)) << drive;
 }
@@ -74,15 +75,15 @@ TEST_F(Clocks, BothClocksShowLocalTime) {
 TEST_F(Clocks, SetTimeOnAnInaccurateClockEndsTheDialog) {
     Bay({"clock", "1", "--inaccurate"});
     const std::time_t before = std::time(nullptr);
-    const MainRun run = Run("answer ok\ntick 2\ndump\nclick 1046\nanswer ok\n");
+    const MainRun run = Run("answer ok\ntick 2\ndump\nclick IDC_SET_TIME\nanswer ok\n");
     const std::time_t after = std::time(nullptr);
-    EXPECT_EQ(Only(run.out, {1045}),
-              "dialog open 102 \"Main Settings\"\n"
-              "msgbox exclamation ok \"Inaccurate time \"\n"
-              "window 102 \"Main Settings\"\n"
-              "1045 static enabled \"Inaccurate time \"\n"
-              "msgbox none ok \"The time synchronization was carried out.\"\n"
-              "dialog end 102 2\n");
+    EXPECT_EQ(Only(run.out, {IDC_DEVICE_TIME}),
+              Ids("dialog open IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+                  "msgbox exclamation ok \"Inaccurate time \"\n"
+                  "window IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+                  "IDC_DEVICE_TIME static enabled \"Inaccurate time \"\n"
+                  "msgbox none ok \"The time synchronization was carried out.\"\n"
+                  "dialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n"));
     EXPECT_EQ(run.result, IDCANCEL);
     EXPECT_EQ(bay_.Show(drive_, "clock_inaccurate"), "no");
     ExpectSetFromThePc(bay_.Show(drive_, "clock_skew"), before, after);
@@ -91,9 +92,9 @@ TEST_F(Clocks, SetTimeOnAnInaccurateClockEndsTheDialog) {
 TEST_F(Clocks, SetTimeOnAnAccurateClockSetsItQuietly) {
     Bay({"clock", "1", "--skew=86400"});
     const std::time_t before = std::time(nullptr);
-    const MainRun run = Run("tick\nclick 1046\ntick\ndump\nkey escape\n");
+    const MainRun run = Run("tick\nclick IDC_SET_TIME\ntick\ndump\nkey escape\n");
     const std::time_t after = std::time(nullptr);
-    EXPECT_EQ(Only(run.out, {1045}).find("msgbox"), std::string::npos) << run.out;
+    EXPECT_EQ(Only(run.out, {IDC_DEVICE_TIME}).find("msgbox"), std::string::npos) << run.out;
     EXPECT_EQ(run.result, IDCANCEL);
     ExpectSetFromThePc(bay_.Show(drive_, "clock_skew"), before, after);
 }
@@ -101,14 +102,14 @@ TEST_F(Clocks, SetTimeOnAnAccurateClockSetsItQuietly) {
 TEST_F(Clocks, ClockNotSettableIsReported) {
     Bay({"clock", "1", "--skew=86400"});
     Bay({"fail", "1", "SetCurrentTime", "--sense", "07-74-71"});
-    const MainRun run = Run("click 1046\nanswer ok\ndump\nkey escape\n");
-    EXPECT_EQ(Only(run.out, {1046}),
-              "dialog open 102 \"Main Settings\"\n"
-              "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nSENSE: "
-              "07-74-71\"\n"
-              "window 102 \"Main Settings\"\n"
-              "1046 button enabled \"Set Time\"\n"
-              "dialog end 102 2\n");
+    const MainRun run = Run("click IDC_SET_TIME\nanswer ok\ndump\nkey escape\n");
+    EXPECT_EQ(Only(run.out, {IDC_SET_TIME}),
+              Ids("dialog open IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+                  "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nSENSE: "
+                  "07-74-71\"\n"
+                  "window IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+                  "IDC_SET_TIME button enabled \"Set Time\"\n"
+                  "dialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n"));
     EXPECT_EQ(bay_.Show(drive_, "clock_skew"), "86400");
 }
 
@@ -120,7 +121,7 @@ TEST_F(Clocks, ATickThatFailsBetweenTwoThatSucceed) {
                                   Bay({"fail", "1", "GetTimeStatus"});
                               }}});
     EXPECT_EQ(run.out.find("msgbox"), std::string::npos) << run.out;
-    const std::vector<std::string> shown = Texts(run.out, 1045);
+    const std::vector<std::string> shown = Texts(run.out, IDC_DEVICE_TIME);
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[1], shown[0]);
     EXPECT_NE(shown[2].substr(0, 10), shown[0].substr(0, 10));

@@ -1,3 +1,4 @@
+#include "Ids.h"
 #include "MainDialogFixture.h"
 
 using OptionRules = MainDialogTest;
@@ -17,7 +18,8 @@ const DialogHooks kAreas = {
 };
 
 const std::string kPassword =
-    "#! secure\nclick 1009\ntype 1060 \"pw\"\ntype 1061 \"pw\"\nkey enter\n";
+    "#! secure\nclick IDC_PASSWORD_SETTINGS\ntype IDC_1ST_PASSWORD \"pw\"\ntype "
+    "IDC_1ST_PASSWORD_AGAIN \"pw\"\nkey enter\n";
 
 struct OkCase {
     std::string script;
@@ -30,8 +32,8 @@ class OkRule : public MainDialogTest {
   protected:
     void Check(const OkCase& c) {
         const MainRun run = Run(c.script + "dump\nkey escape\n", kAreas);
-        const std::string ok = Controls(run.out, {1});
-        EXPECT_EQ(ok, std::string("1 button ") + c.ok + " \"OK\"\n") << c.script;
+        const std::string ok = Controls(run.out, {IDOK});
+        EXPECT_EQ(ok, std::string(Ids("IDOK button ")) + c.ok + " \"OK\"\n") << c.script;
     }
 };
 
@@ -41,23 +43,29 @@ TEST_F(OkRule, FirstSetup) {
         {"#! plain\n", "enabled"},
         {"#! secure\n", "disabled"},  // a secure area wants a password
         {kPassword, "enabled"},
-        {kPassword + "click 1009\nkey escape\n", "enabled"},  // a cancel keeps the earlier OK
-        {kPassword + "click 1019\n", "enabled"},              // the key is checked on OK
-        {kPassword + "click 1022\n", "disabled"},             // checked with no period yet
-        {kPassword + "click 1022\ntype 1047 \"0\"\n", "disabled"},
-        {kPassword + "click 1022\ntype 1047 \"1\"\n", "enabled"},
-        {kPassword + "click 1022\ntype 1047 \"9999\"\n", "enabled"},
-        {kPassword + "click 1022\ntype 1047 \"-1\"\n", "disabled"},
-        {kPassword + "click 1022\ntype 1047 \"x\"\n", "disabled"},
-        {kPassword + "click 1022\nclick 1050\ntype 1047 \"999\"\n", "enabled"},
-        {kPassword + "click 1022\nclick 1050\ntype 1047 \"0\"\n", "disabled"},
-        {kPassword + "click 1022\nclick 1050\ntype 1047 \"1000\"\n", "enabled"},  // cut: 100
-        {kPassword + "click 1024\n", "disabled"},
-        {kPassword + "click 1024\ntype 1025 \"0\"\n", "disabled"},
-        {kPassword + "click 1024\ntype 1025 \"999\"\n", "enabled"},
-        {kPassword + "click 1024\ntype 1025 \"-5\"\n", "disabled"},
-        {kPassword + "click 1024\ntype 1025 \"12a\"\n", "enabled"},
-        {kPassword + "click 1024\ntype 1025 \"0\"\nclick 1024\n", "enabled"},
+        {kPassword + "click IDC_PASSWORD_SETTINGS\nkey escape\n",
+         "enabled"},                                         // a cancel keeps the earlier OK
+        {kPassword + "click IDC_MANUAL_KEY\n", "enabled"},   // the key is checked on OK
+        {kPassword + "click IDC_AUTO_CLEAR\n", "disabled"},  // checked with no period yet
+        {kPassword + "click IDC_AUTO_CLEAR\ntype IDC_ERASE_PERIOD \"0\"\n", "disabled"},
+        {kPassword + "click IDC_AUTO_CLEAR\ntype IDC_ERASE_PERIOD \"1\"\n", "enabled"},
+        {kPassword + "click IDC_AUTO_CLEAR\ntype IDC_ERASE_PERIOD \"9999\"\n", "enabled"},
+        {kPassword + "click IDC_AUTO_CLEAR\ntype IDC_ERASE_PERIOD \"-1\"\n", "disabled"},
+        {kPassword + "click IDC_AUTO_CLEAR\ntype IDC_ERASE_PERIOD \"x\"\n", "disabled"},
+        {kPassword + "click IDC_AUTO_CLEAR\nclick IDC_MINUTES\ntype IDC_ERASE_PERIOD \"999\"\n",
+         "enabled"},
+        {kPassword + "click IDC_AUTO_CLEAR\nclick IDC_MINUTES\ntype IDC_ERASE_PERIOD \"0\"\n",
+         "disabled"},
+        {kPassword + "click IDC_AUTO_CLEAR\nclick IDC_MINUTES\ntype IDC_ERASE_PERIOD \"1000\"\n",
+         "enabled"},  // cut: 100
+        {kPassword + "click IDC_AUTO_LOG_OFF\n", "disabled"},
+        {kPassword + "click IDC_AUTO_LOG_OFF\ntype IDC_IDLE_MINUTES \"0\"\n", "disabled"},
+        {kPassword + "click IDC_AUTO_LOG_OFF\ntype IDC_IDLE_MINUTES \"999\"\n", "enabled"},
+        {kPassword + "click IDC_AUTO_LOG_OFF\ntype IDC_IDLE_MINUTES \"-5\"\n", "disabled"},
+        {kPassword + "click IDC_AUTO_LOG_OFF\ntype IDC_IDLE_MINUTES \"12a\"\n", "enabled"},
+        {kPassword +
+             "click IDC_AUTO_LOG_OFF\ntype IDC_IDLE_MINUTES \"0\"\nclick IDC_AUTO_LOG_OFF\n",
+         "enabled"},
     };
     for (const OkCase& c : cases) {
         Check(c);
@@ -67,20 +75,22 @@ TEST_F(OkRule, FirstSetup) {
 TEST_F(OkRule, Change) {
     SetUpDrive({.secure = true, .eraseSeconds = 7 * 86400, .idleSeconds = 600});
     const std::string change =
-        "click 1009\ntype 1064 \"first\"\ntype 1065 \"new\"\ntype 1066 \"new\"\n";
+        "click IDC_PASSWORD_SETTINGS\ntype IDC_CURRENT_1ST_PASSWORD \"first\"\ntype "
+        "IDC_NEW_1ST_PASSWORD \"new\"\ntype IDC_NEW_1ST_PASSWORD_AGAIN \"new\"\n";
     const OkCase cases[] = {
         {"", "disabled"},  // nothing changed yet
-        {"click 1058\n", "enabled"},
-        {"type 1047 \"30\"\n", "enabled"},
-        {"type 1047 \"0\"\n", "disabled"},
-        {"type 1047 \"0\"\nclick 1058\n", "disabled"},  // a changed period must be valid
-        {"click 1022\n", "enabled"},                    // unchecked: no period needed
-        {"click 1022\nclick 1022\n", "disabled"},
-        {"click 1050\n", "disabled"},  // the unit's change clears the number
-        {"click 1050\ntype 1047 \"5\"\n", "enabled"},
-        {"type 1025 \"0\"\n", "disabled"},
-        {"type 1025 \"-1\"\n", "disabled"},
-        {"click 1024\n", "enabled"},
+        {"click IDC_SHOW_REMAINING\n", "enabled"},
+        {"type IDC_ERASE_PERIOD \"30\"\n", "enabled"},
+        {"type IDC_ERASE_PERIOD \"0\"\n", "disabled"},
+        {"type IDC_ERASE_PERIOD \"0\"\nclick IDC_SHOW_REMAINING\n",
+         "disabled"},                           // a changed period must be valid
+        {"click IDC_AUTO_CLEAR\n", "enabled"},  // unchecked: no period needed
+        {"click IDC_AUTO_CLEAR\nclick IDC_AUTO_CLEAR\n", "disabled"},
+        {"click IDC_MINUTES\n", "disabled"},  // the unit's change clears the number
+        {"click IDC_MINUTES\ntype IDC_ERASE_PERIOD \"5\"\n", "enabled"},
+        {"type IDC_IDLE_MINUTES \"0\"\n", "disabled"},
+        {"type IDC_IDLE_MINUTES \"-1\"\n", "disabled"},
+        {"click IDC_AUTO_LOG_OFF\n", "enabled"},
         {change + "key enter\n", "enabled"},
         {change + "key escape\n", "disabled"},
     };
@@ -91,29 +101,29 @@ TEST_F(OkRule, Change) {
 
 TEST_F(OptionRules, AutomaticClearAndItsUnits) {
     SetUpDrive({.secure = true, .eraseSeconds = 600, .idleSeconds = 600});
-    const MainRun run =
-        Run("type 1047 \"1234\"\ndump\n"  // the refresh picked minutes: three characters
-            "click 1049\ntype 1047 \"1234\"\ndump\n"
-            "click 1050\ndump\n"
-            "click 1022\ndump\n"
-            "click 1022\ntype 1047 \"3\"\nkey escape\n");
-    EXPECT_EQ(Controls(run.out, {1022, 1047, 1049, 1050}),
-              "1022 check enabled checked \"Enabled\"\n"
-              "1047 edit enabled \"123\"\n"
-              "1049 radio enabled \"Days\"\n"
-              "1050 radio enabled checked \"Minutes for test purpose\"\n"
-              "1022 check enabled checked \"Enabled\"\n"
-              "1047 edit enabled \"1234\"\n"
-              "1049 radio enabled checked \"Days\"\n"
-              "1050 radio enabled \"Minutes for test purpose\"\n"
-              "1022 check enabled checked \"Enabled\"\n"
-              "1047 edit enabled \"\"\n"
-              "1049 radio enabled \"Days\"\n"
-              "1050 radio enabled checked \"Minutes for test purpose\"\n"
-              "1022 check enabled \"Enabled\"\n"
-              "1047 edit disabled \"\"\n"
-              "1049 radio disabled \"Days\"\n"
-              "1050 radio disabled \"Minutes for test purpose\"\n");
+    const MainRun run = Run(
+        "type IDC_ERASE_PERIOD \"1234\"\ndump\n"  // the refresh picked minutes: three characters
+        "click IDC_DAYS\ntype IDC_ERASE_PERIOD \"1234\"\ndump\n"
+        "click IDC_MINUTES\ndump\n"
+        "click IDC_AUTO_CLEAR\ndump\n"
+        "click IDC_AUTO_CLEAR\ntype IDC_ERASE_PERIOD \"3\"\nkey escape\n");
+    EXPECT_EQ(Controls(run.out, {IDC_AUTO_CLEAR, IDC_ERASE_PERIOD, IDC_DAYS, IDC_MINUTES}),
+              Ids("IDC_AUTO_CLEAR check enabled checked \"Enabled\"\n"
+                  "IDC_ERASE_PERIOD edit enabled \"123\"\n"
+                  "IDC_DAYS radio enabled \"Days\"\n"
+                  "IDC_MINUTES radio enabled checked \"Minutes for test purpose\"\n"
+                  "IDC_AUTO_CLEAR check enabled checked \"Enabled\"\n"
+                  "IDC_ERASE_PERIOD edit enabled \"1234\"\n"
+                  "IDC_DAYS radio enabled checked \"Days\"\n"
+                  "IDC_MINUTES radio enabled \"Minutes for test purpose\"\n"
+                  "IDC_AUTO_CLEAR check enabled checked \"Enabled\"\n"
+                  "IDC_ERASE_PERIOD edit enabled \"\"\n"
+                  "IDC_DAYS radio enabled \"Days\"\n"
+                  "IDC_MINUTES radio enabled checked \"Minutes for test purpose\"\n"
+                  "IDC_AUTO_CLEAR check enabled \"Enabled\"\n"
+                  "IDC_ERASE_PERIOD edit disabled \"\"\n"
+                  "IDC_DAYS radio disabled \"Days\"\n"
+                  "IDC_MINUTES radio disabled \"Minutes for test purpose\"\n"));
     // Checking the box again starts from days.
     EXPECT_EQ(run.dialog->m_nEraseDays, 3);
     EXPECT_EQ(run.dialog->m_nEraseMinutes, 0);
@@ -121,66 +131,71 @@ TEST_F(OptionRules, AutomaticClearAndItsUnits) {
 
 TEST_F(OptionRules, AutomaticLogOff) {
     SetUpDrive({.secure = true, .idleSeconds = 600});
-    const MainRun run = Run("click 1024\ndump\nclick 1024\ndump\ntype 1025 \"999\"\nkey escape\n");
-    EXPECT_EQ(Controls(run.out, {1024, 1025}),
-              "1024 check enabled \"Enabled\"\n"
-              "1025 edit disabled \"\"\n"
-              "1024 check enabled checked \"Enabled\"\n"
-              "1025 edit enabled \"\"\n");
+    const MainRun run =
+        Run("click IDC_AUTO_LOG_OFF\ndump\nclick IDC_AUTO_LOG_OFF\ndump\ntype IDC_IDLE_MINUTES "
+            "\"999\"\nkey escape\n");
+    EXPECT_EQ(Controls(run.out, {IDC_AUTO_LOG_OFF, IDC_IDLE_MINUTES}),
+              Ids("IDC_AUTO_LOG_OFF check enabled \"Enabled\"\n"
+                  "IDC_IDLE_MINUTES edit disabled \"\"\n"
+                  "IDC_AUTO_LOG_OFF check enabled checked \"Enabled\"\n"
+                  "IDC_IDLE_MINUTES edit enabled \"\"\n"));
     EXPECT_EQ(run.dialog->m_nIdleLockSeconds, 59940);
 }
 
 TEST_F(OptionRules, KeyModeAndManualKey) {
     const MainRun run =
         Run("#! secure\ndump\n"
-            "click 1019\nclick 1021\ntype 1051 \"0a1B\"\nkey enter\n"
-            "click 1021\ndump\nkey escape\n"
+            "click IDC_MANUAL_KEY\nclick IDC_ENCRYPTION_KEY\ntype IDC_KEY \"0a1B\"\nkey enter\n"
+            "click IDC_ENCRYPTION_KEY\ndump\nkey escape\n"
             "#! secure\ndump\n"  // the areas edited again: the Manual choice stays
-            "click 1018\ndump\nkey escape\n",
+            "click IDC_AUTO_KEY\ndump\nkey escape\n",
             kAreas);
-    EXPECT_EQ(Only(run.out, {1018, 1019, 1021, 1051, 1009, 1058}),
-              "dialog open 102 \"Main Settings\"\n"
-              "window 102 \"Main Settings\"\n"
-              "1009 button enabled \"Password Settings\"\n"
-              "1018 radio enabled checked \"AUTO\"\n"
-              "1019 radio enabled \"Manual\"\n"
-              "1021 button disabled \"Encryption Key\"\n"
-              "1058 check enabled checked \"Enabled\"\n"
-              "dialog open 132 \"Encryption Key\"\n"
-              "dialog end 132 1\n"
-              "dialog open 132 \"Encryption Key\"\n"
-              "window 132 \"Encryption Key\"\n"
-              "1051 edit enabled \"0a1B\"\n"
-              "dialog end 132 2\n"
-              "window 102 \"Main Settings\"\n"
-              "1009 button enabled \"Password Settings\"\n"
-              "1018 radio enabled \"AUTO\"\n"
-              "1019 radio enabled checked \"Manual\"\n"
-              "1021 button enabled \"Encryption Key\"\n"
-              "1058 check enabled checked \"Enabled\"\n"
-              "window 102 \"Main Settings\"\n"
-              "1009 button enabled \"Password Settings\"\n"
-              "1018 radio enabled checked \"AUTO\"\n"
-              "1019 radio enabled \"Manual\"\n"
-              "1021 button disabled \"Encryption Key\"\n"
-              "1058 check enabled checked \"Enabled\"\n"
-              "dialog end 102 2\n");
+    EXPECT_EQ(Only(run.out, {IDC_AUTO_KEY, IDC_MANUAL_KEY, IDC_ENCRYPTION_KEY, IDC_KEY,
+                             IDC_PASSWORD_SETTINGS, IDC_SHOW_REMAINING}),
+              Ids("dialog open IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+                  "window IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+                  "IDC_PASSWORD_SETTINGS button enabled \"Password Settings\"\n"
+                  "IDC_AUTO_KEY radio enabled checked \"AUTO\"\n"
+                  "IDC_MANUAL_KEY radio enabled \"Manual\"\n"
+                  "IDC_ENCRYPTION_KEY button disabled \"Encryption Key\"\n"
+                  "IDC_SHOW_REMAINING check enabled checked \"Enabled\"\n"
+                  "dialog open IDD_SET_ENCRYPTION_KEY \"Encryption Key\"\n"
+                  "dialog end IDD_SET_ENCRYPTION_KEY IDOK\n"
+                  "dialog open IDD_SET_ENCRYPTION_KEY \"Encryption Key\"\n"
+                  "window IDD_SET_ENCRYPTION_KEY \"Encryption Key\"\n"
+                  "IDC_KEY edit enabled \"0a1B\"\n"
+                  "dialog end IDD_SET_ENCRYPTION_KEY IDCANCEL\n"
+                  "window IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+                  "IDC_PASSWORD_SETTINGS button enabled \"Password Settings\"\n"
+                  "IDC_AUTO_KEY radio enabled \"AUTO\"\n"
+                  "IDC_MANUAL_KEY radio enabled checked \"Manual\"\n"
+                  "IDC_ENCRYPTION_KEY button enabled \"Encryption Key\"\n"
+                  "IDC_SHOW_REMAINING check enabled checked \"Enabled\"\n"
+                  "window IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+                  "IDC_PASSWORD_SETTINGS button enabled \"Password Settings\"\n"
+                  "IDC_AUTO_KEY radio enabled checked \"AUTO\"\n"
+                  "IDC_MANUAL_KEY radio enabled \"Manual\"\n"
+                  "IDC_ENCRYPTION_KEY button disabled \"Encryption Key\"\n"
+                  "IDC_SHOW_REMAINING check enabled checked \"Enabled\"\n"
+                  "dialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n"));
     EXPECT_EQ(run.dialog->m_strManualKey, u"0a1B");
 }
 
 // The dialogs start from the values of their last OK; a cancel changes nothing.
 TEST_F(OptionRules, PasswordSettingsOfAFirstSetup) {
-    const MainRun run = Run(kPassword +
-                                "click 1009\nclick 1063\ntype 1064 \"two\"\ntype 1065 \"two\"\n"
-                                "type 1016 \"4\"\nkey enter\n"
-                                "click 1009\ndump\ntype 1060 \"changed\"\nkey escape\n"
-                                "key escape\n",
-                            kAreas);
-    EXPECT_EQ(Controls(run.out, {1063, 1060, 1016, 1}),
-              "1063 radio enabled checked \"Use 1st and 2nd Password\"\n"
-              "1060 edit enabled \"**\"\n"
-              "1016 edit enabled \"4\"\n"
-              "1 button enabled \"OK\"\n");
+    const MainRun run =
+        Run(kPassword +
+                "click IDC_PASSWORD_SETTINGS\nclick IDC_FIRST_AND_SECOND\ntype IDC_2ND_PASSWORD "
+                "\"two\"\ntype IDC_2ND_PASSWORD_AGAIN \"two\"\n"
+                "type IDC_TRIALS \"4\"\nkey enter\n"
+                "click IDC_PASSWORD_SETTINGS\ndump\ntype IDC_1ST_PASSWORD \"changed\"\nkey escape\n"
+                "key escape\n",
+            kAreas);
+    EXPECT_EQ(Controls(run.out, {IDC_FIRST_AND_SECOND, IDC_1ST_PASSWORD, IDC_TRIALS, IDOK}),
+              Ids("IDC_FIRST_AND_SECOND radio enabled checked \"Use 1st and 2nd Password\"\n"
+                  "IDC_1ST_PASSWORD edit enabled \"**\"\n"
+                  "IDC_TRIALS edit enabled \"4\"\n"
+                  "IDOK button enabled \"OK\"\n"));
     const CTavikAppDlg& dialog = *run.dialog;
     EXPECT_TRUE(dialog.m_bPasswordEntered);
     EXPECT_EQ(dialog.m_nPasswordMode, 1);
@@ -192,18 +207,20 @@ TEST_F(OptionRules, PasswordSettingsOfAFirstSetup) {
 TEST_F(OptionRules, PasswordChangeOfATwoPasswordDrive) {
     SetUpDrive({.secure = true, .twoPasswords = true});
     const MainRun run =
-        Run("click 1009\ndump\n"
-            "type 1064 \"first\"\ntype 1065 \"new1\"\ntype 1066 \"new1\"\n"
-            "type 1067 \"second\"\ntype 1068 \"new2\"\ntype 1069 \"new2\"\ntype 1016 \"9\"\n"
+        Run("click IDC_PASSWORD_SETTINGS\ndump\n"
+            "type IDC_CURRENT_1ST_PASSWORD \"first\"\ntype IDC_NEW_1ST_PASSWORD \"new1\"\ntype "
+            "IDC_NEW_1ST_PASSWORD_AGAIN \"new1\"\n"
+            "type IDC_CURRENT_2ND_PASSWORD \"second\"\ntype IDC_NEW_2ND_PASSWORD \"new2\"\ntype "
+            "IDC_NEW_2ND_PASSWORD_AGAIN \"new2\"\ntype IDC_TRIALS \"9\"\n"
             "key enter\nkey escape\n");
-    EXPECT_EQ(Only(run.out, {1062, 1063}),
-              "dialog open 102 \"Main Settings\"\n"
-              "dialog open 139 \"Password Change\"\n"
-              "window 139 \"Password Change\"\n"
-              "1062 radio disabled \"Use 1st Password Only\"\n"
-              "1063 radio disabled checked \"Use 1st and 2nd Password\"\n"
-              "dialog end 139 1\n"
-              "dialog end 102 2\n");
+    EXPECT_EQ(Only(run.out, {IDC_FIRST_ONLY, IDC_FIRST_AND_SECOND}),
+              Ids("dialog open IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+                  "dialog open IDD_CHANGE_PASSWORD \"Password Change\"\n"
+                  "window IDD_CHANGE_PASSWORD \"Password Change\"\n"
+                  "IDC_FIRST_ONLY radio disabled \"Use 1st Password Only\"\n"
+                  "IDC_FIRST_AND_SECOND radio disabled checked \"Use 1st and 2nd Password\"\n"
+                  "dialog end IDD_CHANGE_PASSWORD IDOK\n"
+                  "dialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n"));
     const CTavikAppDlg& dialog = *run.dialog;
     EXPECT_TRUE(dialog.m_bPasswordEntered);
     EXPECT_EQ(dialog.m_nPasswordMode, 1);

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "Ids.h"
 #include "MainDialogFixture.h"
 
 using Refresh = MainDialogTest;
@@ -7,54 +8,66 @@ using Refresh = MainDialogTest;
 namespace {
 
 // The option controls, in template order, and OK.
-const std::initializer_list<int> kOptions = {1,    1009, 1018, 1019, 1021, 1022, 1024,
-                                             1025, 1029, 1047, 1049, 1050, 1058, 1054};
+const std::initializer_list<int> kOptions = {IDOK,
+                                             IDC_PASSWORD_SETTINGS,
+                                             IDC_AUTO_KEY,
+                                             IDC_MANUAL_KEY,
+                                             IDC_ENCRYPTION_KEY,
+                                             IDC_AUTO_CLEAR,
+                                             IDC_AUTO_LOG_OFF,
+                                             IDC_IDLE_MINUTES,
+                                             IDC_AREA_SETTINGS,
+                                             IDC_ERASE_PERIOD,
+                                             IDC_DAYS,
+                                             IDC_MINUTES,
+                                             IDC_SHOW_REMAINING,
+                                             IDC_ERASE_KEY};
 
 const std::string kAllOptionsOff =
-    "1 button disabled \"OK\"\n"
-    "1009 button disabled \"Password Settings\"\n"
-    "1018 radio disabled \"AUTO\"\n"
-    "1019 radio disabled \"Manual\"\n"
-    "1021 button disabled \"Encryption Key\"\n"
-    "1022 check disabled \"Enabled\"\n"
-    "1024 check disabled \"Enabled\"\n"
-    "1025 edit disabled \"\"\n"
-    "1029 button disabled \"Area Settings\"\n"
-    "1047 edit disabled \"\"\n"
-    "1049 radio disabled \"Days\"\n"
-    "1050 radio disabled \"Minutes for test purpose\"\n"
-    "1058 check disabled \"Enabled\"\n"
-    "1054 button disabled \"Erase Encryption key\"\n";
+    Ids("IDOK button disabled \"OK\"\n"
+        "IDC_PASSWORD_SETTINGS button disabled \"Password Settings\"\n"
+        "IDC_AUTO_KEY radio disabled \"AUTO\"\n"
+        "IDC_MANUAL_KEY radio disabled \"Manual\"\n"
+        "IDC_ENCRYPTION_KEY button disabled \"Encryption Key\"\n"
+        "IDC_AUTO_CLEAR check disabled \"Enabled\"\n"
+        "IDC_AUTO_LOG_OFF check disabled \"Enabled\"\n"
+        "IDC_IDLE_MINUTES edit disabled \"\"\n"
+        "IDC_AREA_SETTINGS button disabled \"Area Settings\"\n"
+        "IDC_ERASE_PERIOD edit disabled \"\"\n"
+        "IDC_DAYS radio disabled \"Days\"\n"
+        "IDC_MINUTES radio disabled \"Minutes for test purpose\"\n"
+        "IDC_SHOW_REMAINING check disabled \"Enabled\"\n"
+        "IDC_ERASE_KEY button disabled \"Erase Encryption key\"\n");
 
 const std::string kSetUpAreas =
-    "1011 list enabled rows=3 \"Disk1|Secure area|1000MB\" \"Disk2|Normal area|2000MB\" "
-    "\"Disk3|Normal area|20MB\"\n";
+    Ids("IDC_AREAS list enabled rows=3 \"Disk1|Secure area|1000MB\" \"Disk2|Normal area|2000MB\" "
+        "\"Disk3|Normal area|20MB\"\n");
 
 }  // namespace
 
 TEST_F(Refresh, SecureAreaAutomaticKeyOnePasswordSevenDaysTenMinutes) {
     SetUpDrive({.secure = true, .eraseSeconds = 7 * 86400, .idleSeconds = 600});
     const MainRun run = Run("dump\nkey escape\n");
-    EXPECT_EQ(Controls(run.out, {1001, 1012, 1052, 1011}),
-              "1001 combo disabled sel=0 \"Device 0 (E:,F:,G:,)\"\n"
-              "1012 static enabled \"TOTAL 8192MB\"\n"
-              "1052 static enabled \"FREE 5172MB\"\n" +
+    EXPECT_EQ(Controls(run.out, {IDC_DRIVE, IDC_TOTAL, IDC_FREE, IDC_AREAS}),
+              Ids("IDC_DRIVE combo disabled sel=0 \"Device 0 (E:,F:,G:,)\"\n"
+                  "IDC_TOTAL static enabled \"TOTAL 8192MB\"\n"
+                  "IDC_FREE static enabled \"FREE 5172MB\"\n") +
                   kSetUpAreas);
     EXPECT_EQ(Controls(run.out, kOptions),
-              "1 button disabled \"OK\"\n"
-              "1009 button enabled \"Password Settings\"\n"
-              "1018 radio disabled checked \"AUTO\"\n"
-              "1019 radio disabled \"Manual\"\n"
-              "1021 button disabled \"Encryption Key\"\n"
-              "1022 check enabled checked \"Enabled\"\n"
-              "1024 check enabled checked \"Enabled\"\n"
-              "1025 edit enabled \"10\"\n"
-              "1029 button disabled \"Area Settings\"\n"
-              "1047 edit enabled \"7\"\n"
-              "1049 radio enabled checked \"Days\"\n"
-              "1050 radio enabled \"Minutes for test purpose\"\n"
-              "1058 check enabled checked \"Enabled\"\n"
-              "1054 button enabled \"Erase Encryption key\"\n");
+              Ids("IDOK button disabled \"OK\"\n"
+                  "IDC_PASSWORD_SETTINGS button enabled \"Password Settings\"\n"
+                  "IDC_AUTO_KEY radio disabled checked \"AUTO\"\n"
+                  "IDC_MANUAL_KEY radio disabled \"Manual\"\n"
+                  "IDC_ENCRYPTION_KEY button disabled \"Encryption Key\"\n"
+                  "IDC_AUTO_CLEAR check enabled checked \"Enabled\"\n"
+                  "IDC_AUTO_LOG_OFF check enabled checked \"Enabled\"\n"
+                  "IDC_IDLE_MINUTES edit enabled \"10\"\n"
+                  "IDC_AREA_SETTINGS button disabled \"Area Settings\"\n"
+                  "IDC_ERASE_PERIOD edit enabled \"7\"\n"
+                  "IDC_DAYS radio enabled checked \"Days\"\n"
+                  "IDC_MINUTES radio enabled \"Minutes for test purpose\"\n"
+                  "IDC_SHOW_REMAINING check enabled checked \"Enabled\"\n"
+                  "IDC_ERASE_KEY button enabled \"Erase Encryption key\"\n"));
     const CTavikAppDlg& dialog = *run.dialog;
     EXPECT_FALSE(dialog.m_bNewSetup);
     EXPECT_TRUE(dialog.m_bSecureAreaOnDevice);
@@ -70,20 +83,20 @@ TEST_F(Refresh, TwoPasswordsAndManualKeyWithoutPeriods) {
     SetUpDrive({.secure = true, .twoPasswords = true, .manualKey = true});
     const MainRun run = Run("dump\nkey escape\n");
     EXPECT_EQ(Controls(run.out, kOptions),
-              "1 button disabled \"OK\"\n"
-              "1009 button enabled \"Password Settings\"\n"
-              "1018 radio disabled \"AUTO\"\n"
-              "1019 radio disabled checked \"Manual\"\n"
-              "1021 button disabled \"Encryption Key\"\n"
-              "1022 check enabled \"Enabled\"\n"
-              "1024 check enabled \"Enabled\"\n"
-              "1025 edit disabled \"\"\n"
-              "1029 button disabled \"Area Settings\"\n"
-              "1047 edit disabled \"\"\n"
-              "1049 radio disabled \"Days\"\n"
-              "1050 radio disabled \"Minutes for test purpose\"\n"
-              "1058 check enabled checked \"Enabled\"\n"
-              "1054 button enabled \"Erase Encryption key\"\n");
+              Ids("IDOK button disabled \"OK\"\n"
+                  "IDC_PASSWORD_SETTINGS button enabled \"Password Settings\"\n"
+                  "IDC_AUTO_KEY radio disabled \"AUTO\"\n"
+                  "IDC_MANUAL_KEY radio disabled checked \"Manual\"\n"
+                  "IDC_ENCRYPTION_KEY button disabled \"Encryption Key\"\n"
+                  "IDC_AUTO_CLEAR check enabled \"Enabled\"\n"
+                  "IDC_AUTO_LOG_OFF check enabled \"Enabled\"\n"
+                  "IDC_IDLE_MINUTES edit disabled \"\"\n"
+                  "IDC_AREA_SETTINGS button disabled \"Area Settings\"\n"
+                  "IDC_ERASE_PERIOD edit disabled \"\"\n"
+                  "IDC_DAYS radio disabled \"Days\"\n"
+                  "IDC_MINUTES radio disabled \"Minutes for test purpose\"\n"
+                  "IDC_SHOW_REMAINING check enabled checked \"Enabled\"\n"
+                  "IDC_ERASE_KEY button enabled \"Erase Encryption key\"\n"));
     EXPECT_EQ(run.dialog->m_nPasswordMode, 1);
 }
 
@@ -94,7 +107,8 @@ TEST_F(Refresh, LostDriveGetsNoOptions) {
     ASSERT_EQ(bay_.Show(drive_, "state"), "5");
     const MainRun run = Run("dump\nkey escape\n");
     EXPECT_EQ(Controls(run.out, kOptions), kAllOptionsOff);
-    EXPECT_EQ(Controls(run.out, {1007, 1011}), "1007 button enabled \"ClearAll\"\n" + kSetUpAreas);
+    EXPECT_EQ(Controls(run.out, {IDC_CLEAR_ALL, IDC_AREAS}),
+              Ids("IDC_CLEAR_ALL button enabled \"ClearAll\"\n") + kSetUpAreas);
     EXPECT_EQ(run.dialog->m_nEraseDays, 0);
 }
 
@@ -102,9 +116,9 @@ TEST_F(Refresh, DriveWithoutSecureAreaGetsNoOptions) {
     SetUpDrive({.secure = false, .eraseSeconds = 600, .idleSeconds = 600});
     const MainRun run = Run("dump\nkey escape\n");
     EXPECT_EQ(Controls(run.out, kOptions), kAllOptionsOff);
-    EXPECT_EQ(Controls(run.out, {1011}),
-              "1011 list enabled rows=3 \"Disk1|Normal area|1000MB\" \"Disk2|Normal area|2000MB\" "
-              "\"Disk3|Normal area|20MB\"\n");
+    EXPECT_EQ(Controls(run.out, {IDC_AREAS}), Ids("IDC_AREAS list enabled rows=3 \"Disk1|Normal "
+                                                  "area|1000MB\" \"Disk2|Normal area|2000MB\" "
+                                                  "\"Disk3|Normal area|20MB\"\n"));
 }
 
 TEST_F(Refresh, PeriodsShowInMinutesUpTo999AndInDaysBeyond) {
@@ -112,27 +126,33 @@ TEST_F(Refresh, PeriodsShowInMinutesUpTo999AndInDaysBeyond) {
     struct Case {
         std::uint32_t erase;
         std::uint32_t idle;
-        const char* shown;  // lines of 1025, 1047, 1049, 1050
+        std::string shown;  // lines of the log-off edit, the period and its units
     };
     const Case cases[] = {
         {59940, 60,
-         "1025 edit enabled \"1\"\n1047 edit enabled \"999\"\n"
-         "1049 radio enabled \"Days\"\n1050 radio enabled checked \"Minutes for test purpose\"\n"},
+         Ids("IDC_IDLE_MINUTES edit enabled \"1\"\nIDC_ERASE_PERIOD edit enabled \"999\"\n"
+             "IDC_DAYS radio enabled \"Days\"\nIDC_MINUTES radio enabled checked \"Minutes for "
+             "test purpose\"\n")},
         {59941, 59940,
-         "1025 edit enabled \"999\"\n1047 edit enabled \"0\"\n"
-         "1049 radio enabled checked \"Days\"\n1050 radio enabled \"Minutes for test purpose\"\n"},
+         Ids("IDC_IDLE_MINUTES edit enabled \"999\"\nIDC_ERASE_PERIOD edit enabled \"0\"\n"
+             "IDC_DAYS radio enabled checked \"Days\"\nIDC_MINUTES radio enabled \"Minutes for "
+             "test purpose\"\n")},
         {60, 119,  // a period of part minutes shows the whole minutes below it
-         "1025 edit enabled \"1\"\n1047 edit enabled \"1\"\n"
-         "1049 radio enabled \"Days\"\n1050 radio enabled checked \"Minutes for test purpose\"\n"},
+         Ids("IDC_IDLE_MINUTES edit enabled \"1\"\nIDC_ERASE_PERIOD edit enabled \"1\"\n"
+             "IDC_DAYS radio enabled \"Days\"\nIDC_MINUTES radio enabled checked \"Minutes for "
+             "test purpose\"\n")},
         {9999 * 86400, 65535,
-         "1025 edit enabled \"1092\"\n1047 edit enabled \"9999\"\n"
-         "1049 radio enabled checked \"Days\"\n1050 radio enabled \"Minutes for test purpose\"\n"},
+         Ids("IDC_IDLE_MINUTES edit enabled \"1092\"\nIDC_ERASE_PERIOD edit enabled \"9999\"\n"
+             "IDC_DAYS radio enabled checked \"Days\"\nIDC_MINUTES radio enabled \"Minutes for "
+             "test purpose\"\n")},
     };
     for (const Case& c : cases) {
         ASSERT_NE(TAVIK_SetErasePeriod(Handle(), c.erase), 0u);
         ASSERT_NE(TAVIK_SetIdleLockPeriod(Handle(), c.idle), 0u);
         const MainRun run = Run("dump\nkey escape\n");
-        EXPECT_EQ(Controls(run.out, {1025, 1047, 1049, 1050}), c.shown) << c.erase;
+        EXPECT_EQ(Controls(run.out, {IDC_IDLE_MINUTES, IDC_ERASE_PERIOD, IDC_DAYS, IDC_MINUTES}),
+                  c.shown)
+            << c.erase;
     }
     // The edit keeps the shown minutes: 119 seconds are kept as one minute.
     ASSERT_NE(TAVIK_SetIdleLockPeriod(Handle(), 119), 0u);
@@ -169,28 +189,30 @@ TEST_F(Refresh, ListsTheTableAsItStands) {
         }
         return rows;
     }();
-    EXPECT_EQ(Controls(run.out, {1011, 1052}),
-              "1052 static enabled \"FREE 8170MB\"\n"
-              "1011 list enabled rows=3 \"Disk1|Normal area|1023KB\" \"Disk2|Normal area|1MB\" "
-              "\"Disk3|13h|0KB\"\n"
-              "1052 static enabled \"FREE 8172MB\"\n"
-              "1011 list enabled rows=0\n"
-              "1052 static enabled \"FREE 8171MB\"\n"
-              "1011 list enabled rows=25" +
-                  rows25 +
-                  "\n"
-                  "1052 static enabled \"FREE 0MB\"\n"
-                  "1011 list enabled rows=2 \"Disk1|Normal area|8000MB\" "
-                  "\"Disk2|Normal area|8000MB\"\n");
+    EXPECT_EQ(
+        Controls(run.out, {IDC_AREAS, IDC_FREE}),
+        Ids("IDC_FREE static enabled \"FREE 8170MB\"\n"
+            "IDC_AREAS list enabled rows=3 \"Disk1|Normal area|1023KB\" \"Disk2|Normal area|1MB\" "
+            "\"Disk3|13h|0KB\"\n"
+            "IDC_FREE static enabled \"FREE 8172MB\"\n"
+            "IDC_AREAS list enabled rows=0\n"
+            "IDC_FREE static enabled \"FREE 8171MB\"\n"
+            "IDC_AREAS list enabled rows=25") +
+            rows25 +
+            Ids("\n"
+                "IDC_FREE static enabled \"FREE 0MB\"\n"
+                "IDC_AREAS list enabled rows=2 \"Disk1|Normal area|8000MB\" "
+                "\"Disk2|Normal area|8000MB\"\n"));
 }
 
 TEST_F(Refresh, AreaTableNotReadableEndsTheDialog) {
     Bay({"fail", "1", "GetAreaInfos"});
     const MainRun run = Run("answer ok\n");
-    EXPECT_EQ(run.out,
-              "dialog open 102 \"Main Settings\"\n"
-              "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nERROR: 5\"\n"
-              "dialog end 102 2\n");
+    EXPECT_EQ(
+        run.out,
+        Ids("dialog open IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+            "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nERROR: 5\"\n"
+            "dialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n"));
     EXPECT_EQ(run.result, IDCANCEL);
 }
 
@@ -200,16 +222,16 @@ TEST_F(Refresh, TimeStatusNotReadableAtFirstLeavesTheDialogEmpty) {
     SetUpDrive({.secure = true, .eraseSeconds = 600});
     Bay({"fail", "1", "GetTimeStatus", "--sense", "07-74-71"});
     const MainRun run = Run("answer ok\ndump\nkey escape\n");
-    EXPECT_EQ(Only(run.out, {1007, 1011, 1012, 1052}),
-              "dialog open 102 \"Main Settings\"\n"
-              "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nSENSE: "
-              "07-74-71\"\n"
-              "window 102 \"Main Settings\"\n"
-              "1012 static enabled \"TOTAL xxxxx MB\"\n"
-              "1052 static enabled \"FREE xxxxx MB\"\n"
-              "1007 button enabled \"ClearAll\"\n"
-              "1011 list disabled rows=0\n"
-              "dialog end 102 2\n");
+    EXPECT_EQ(Only(run.out, {IDC_CLEAR_ALL, IDC_AREAS, IDC_TOTAL, IDC_FREE}),
+              Ids("dialog open IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+                  "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nSENSE: "
+                  "07-74-71\"\n"
+                  "window IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+                  "IDC_TOTAL static enabled \"TOTAL xxxxx MB\"\n"
+                  "IDC_FREE static enabled \"FREE xxxxx MB\"\n"
+                  "IDC_CLEAR_ALL button enabled \"ClearAll\"\n"
+                  "IDC_AREAS list disabled rows=0\n"
+                  "dialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n"));
     EXPECT_EQ(Controls(run.out, kOptions), kAllOptionsOff);
 }
 
@@ -217,14 +239,15 @@ TEST_F(Refresh, HintNotReadableLeavesItsBoxDisabled) {
     SetUpDrive({.secure = true, .eraseSeconds = 600});
     Bay({"fail", "1", "ReadHintData"});
     const MainRun run = Run("answer ok\ndump\nkey escape\n");
-    EXPECT_EQ(Only(run.out, {1058, 1009, 1047}),
-              "dialog open 102 \"Main Settings\"\n"
-              "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nERROR: 5\"\n"
-              "window 102 \"Main Settings\"\n"
-              "1009 button enabled \"Password Settings\"\n"
-              "1047 edit enabled \"10\"\n"
-              "1058 check disabled \"Enabled\"\n"
-              "dialog end 102 2\n");
+    EXPECT_EQ(
+        Only(run.out, {IDC_SHOW_REMAINING, IDC_PASSWORD_SETTINGS, IDC_ERASE_PERIOD}),
+        Ids("dialog open IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+            "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nERROR: 5\"\n"
+            "window IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+            "IDC_PASSWORD_SETTINGS button enabled \"Password Settings\"\n"
+            "IDC_ERASE_PERIOD edit enabled \"10\"\n"
+            "IDC_SHOW_REMAINING check disabled \"Enabled\"\n"
+            "dialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n"));
 }
 
 // Once, at the first refresh; a refresh after the areas were edited reads nothing.
@@ -234,12 +257,12 @@ TEST_F(Refresh, InaccurateClockIsToldOnce) {
         Run("answer ok\n#! areas\ndump\nkey escape\n", {{"areas", [](CTavikAppDlg& dialog) {
                                                              EditAreas(dialog, {100, 200}, 0);
                                                          }}});
-    EXPECT_EQ(Only(run.out, {1011}),
-              "dialog open 102 \"Main Settings\"\n"
-              "msgbox exclamation ok \"Inaccurate time \"\n"
-              "window 102 \"Main Settings\"\n"
-              "1011 list enabled rows=2 \"Disk1|Secure area|100MB\" \"Disk2|Normal area|200MB\"\n"
-              "dialog end 102 2\n");
+    EXPECT_EQ(Only(run.out, {IDC_AREAS}), Ids("dialog open IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+                                              "msgbox exclamation ok \"Inaccurate time \"\n"
+                                              "window IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
+                                              "IDC_AREAS list enabled rows=2 \"Disk1|Secure "
+                                              "area|100MB\" \"Disk2|Normal area|200MB\"\n"
+                                              "dialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n"));
 }
 
 // A big-endian field of the table read as a host integer gives its value, and back.

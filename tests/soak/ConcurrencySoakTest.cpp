@@ -27,6 +27,7 @@
 #include "device/emulator/Bay.h"
 #include "framework/Ui.h"
 #include "framework/backends/script/ScriptBackend.h"
+#include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
 #include "settings/Setting.h"
 #include "settings/TavikAppDlg.h"
@@ -179,7 +180,7 @@ TEST_F(ConcurrencySoak, ClockTickSettingWorkerAndSecondProcessLoseNoUpdate) {
     const int seconds = SecondsWanted();
     const std::uint64_t generation = Drive().generation;
     const auto finishSecond = StartSecond(seconds);
-    const std::string copied = tavik::text::ToUtf8(tavik::resources::LoadString(305));
+    const std::string copied = tavik::text::ToUtf8(tavik::resources::LoadString(IDS_RECONNECT_USB));
 
     Person person;
     std::istream script(&person);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "AppTestSupport.h"
+#include "Ids.h"
 #include "WxSession.h"
 #include "framework/backends/wx/testing/Probe.h"
 
@@ -45,8 +46,8 @@ TEST_F(Unlock, APersonTypesThePasswordAndPressesEnter) {
 
     // The script only watches and takes pictures; the person types.
     auto run = std::async(std::launch::async, [&] {
-        return Run("shot " + asked.string() + "\nexpect dialog 136 30\nshot " + unlocked.string() +
-                       "\ndump\nkey enter\n",
+        return Run("shot " + asked.string() + "\nexpect dialog IDD_UNLOCKED 30\nshot " +
+                       unlocked.string() + "\ndump\nkey enter\n",
                    "wx");
     });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -59,12 +60,13 @@ TEST_F(Unlock, APersonTypesThePasswordAndPressesEnter) {
     probe::Press(probe::Key::Enter);
 
     const ProgramResult result = run.get();
-    EXPECT_NE(result.out.find("dialog open 131 \"Tavik Drive E:\"\ndialog end 131 1\n"
-                              "dialog open 136 \"Tavik Drive E:\"\n"),
-              std::string::npos)
+    EXPECT_NE(
+        result.out.find(Ids("dialog open IDD_AUTH \"Tavik Drive E:\"\ndialog end IDD_AUTH IDOK\n"
+                            "dialog open IDD_UNLOCKED \"Tavik Drive E:\"\n")),
+        std::string::npos)
         << result.out;
-    EXPECT_NE(result.out.find("1043 static enabled \"Drive E: is now Unlocked\"\n"
-                              "dialog end 136 1\n"),
+    EXPECT_NE(result.out.find(Ids("IDC_MESSAGE static enabled \"Drive E: is now Unlocked\"\n"
+                                  "dialog end IDD_UNLOCKED IDOK\n")),
               std::string::npos)
         << result.out;
     EXPECT_EQ(result.err, "");
@@ -75,8 +77,8 @@ TEST_F(Unlock, APersonTypesThePasswordAndPressesEnter) {
 
 TEST_F(Unlock, ScriptCommandsOnRealWidgetsAsOnTheScriptBackend) {
     const std::string script =
-        "dump\ntype 1042 \"wrong\"\nkey enter\nexpect msgbox\ndump\nanswer ok\n"
-        "type 1042 \"secret\"\nkey enter\ndump\nclick 1054\n";
+        "dump\ntype IDC_PASSWORD \"wrong\"\nkey enter\nexpect msgbox\ndump\nanswer ok\n"
+        "type IDC_PASSWORD \"secret\"\nkey enter\ndump\nclick IDC_LOCK\n";
     const int drive = LockedDrive();
     const ProgramResult onScript = Run(script, "script");
     ASSERT_EQ(onScript.status, 0) << onScript.err;
@@ -87,7 +89,8 @@ TEST_F(Unlock, ScriptCommandsOnRealWidgetsAsOnTheScriptBackend) {
     EXPECT_EQ(onWx.err, onScript.err);
     EXPECT_EQ(onWx.status, onScript.status);
     EXPECT_EQ(bay_.Show(drive, "state"), stateAfterScript);
-    EXPECT_NE(onWx.out.find("1054 button enabled \"Lock\""), std::string::npos) << onWx.out;
+    EXPECT_NE(onWx.out.find(Ids("IDC_LOCK button enabled \"Lock\"")), std::string::npos)
+        << onWx.out;
 }
 
 }  // namespace

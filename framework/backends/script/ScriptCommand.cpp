@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/Types.h"
+#include "resources/ResourceIdNames.h"
 #include "text/Utf.h"
 
 namespace tavik::ui {
@@ -84,6 +85,18 @@ int Integer(const Token& token, const char* what) {
     return value;
 }
 
+// A window or control as a number or as resources/ResourceIds.h names it ("IDC_DAYS").
+int Id(const Token& token) {
+    if (!token.quoted && token.text.starts_with("ID")) {
+        const long id = resources::FindResourceId(token.text);
+        if (id < 0) {
+            throw ScriptSyntaxError("no id is named \"" + token.text + "\"");
+        }
+        return static_cast<int>(id);
+    }
+    return Integer(token, "ID");
+}
+
 double Seconds(const Token& token) {
     double value = 0;
     const char* end = token.text.data() + token.text.size();
@@ -119,11 +132,11 @@ std::optional<Command> ParseCommand(std::string_view line) {
     if (verb == "click") {
         Expect(tokens, 2, 2, "click ID");
         command.verb = Verb::Click;
-        command.id = Integer(tokens[1], "ID");
+        command.id = Id(tokens[1]);
     } else if (verb == "type") {
         Expect(tokens, 3, 3, "type ID \"TEXT\"");
         command.verb = Verb::Type;
-        command.id = Integer(tokens[1], "ID");
+        command.id = Id(tokens[1]);
         if (!tokens[2].quoted) {
             throw ScriptSyntaxError("usage: type ID \"TEXT\"");
         }
@@ -131,7 +144,7 @@ std::optional<Command> ParseCommand(std::string_view line) {
     } else if (verb == "select") {
         Expect(tokens, 3, 3, "select ID ROW");
         command.verb = Verb::Select;
-        command.id = Integer(tokens[1], "ID");
+        command.id = Id(tokens[1]);
         command.number = Integer(tokens[2], "ROW");
     } else if (verb == "key") {
         Expect(tokens, 2, 2, "key enter|escape");
@@ -175,7 +188,7 @@ std::optional<Command> ParseCommand(std::string_view line) {
             command.verb = Verb::ExpectMessageBox;
         } else if ((what == "dialog" || what == "end") && tokens.size() >= 3) {
             command.verb = what == "dialog" ? Verb::ExpectDialog : Verb::ExpectEnd;
-            command.id = Integer(tokens[2], "ID");
+            command.id = Id(tokens[2]);
             next = 3;
         } else {
             throw ScriptSyntaxError(
@@ -198,7 +211,7 @@ std::optional<Command> ParseCommand(std::string_view line) {
     } else if (verb == "sysmenu") {
         Expect(tokens, 2, 2, "sysmenu ID");
         command.verb = Verb::SystemMenu;
-        command.id = Integer(tokens[1], "ID");
+        command.id = Id(tokens[1]);
     } else {
         throw ScriptSyntaxError("unknown command \"" + tokens[0].text + "\"");
     }
