@@ -102,21 +102,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     AutoPilot pilot([&](DialogState& dialog) -> std::vector<std::string> {
         std::vector<std::string> steps;
-        if (dialog.TemplateId() == static_cast<int>(CTavikAppDlg::IDD) && Enabled(dialog, 1029)) {
-            steps.push_back("click 1029");
+        if (dialog.TemplateId() == static_cast<int>(CTavikAppDlg::IDD) &&
+            Enabled(dialog, IDC_AREA_SETTINGS)) {
+            steps.push_back("click " + std::to_string(IDC_AREA_SETTINGS));
         }
         if (dialog.TemplateId() == static_cast<int>(CSetAreaInfosDlg::IDD)) {
-            constexpr int kSizeEdits[] = {1025, 1029, 1033};
+            constexpr int kSizeEdits[] = {IDC_DISK1_SIZE, IDC_DISK2_SIZE, IDC_DISK3_SIZE};
             for (std::size_t i = 0; i < sizes.size(); ++i) {
                 steps.push_back("type " + std::to_string(kSizeEdits[i]) + " " +
                                 AutoPilot::Quote(sizes[i]));
             }
-            if ((flags & 2) != 0 && Enabled(dialog, 1036)) {
-                steps.push_back("click 1036");
+            if ((flags & 2) != 0 && Enabled(dialog, IDC_DISK3_SECURE)) {
+                steps.push_back("click " + std::to_string(IDC_DISK3_SECURE));
             }
             // OK hands the table back to the main dialog: only while that is on screen.
-            if (MainDialogOpen() && Enabled(dialog, 1)) {
-                steps.push_back("click 1");
+            if (MainDialogOpen() && Enabled(dialog, IDOK)) {
+                steps.push_back("click " + std::to_string(IDOK));
             }
         }
         return steps;

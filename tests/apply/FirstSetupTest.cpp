@@ -152,16 +152,17 @@ TEST_F(FirstSetup, UndoRefusedPointsToClearAll) {
     DialogHooks hooks;
     FailHook(hooks, "FormatArea");
     FailHook(hooks, "ResetAreaInfos");
-    const MainRun run = Run(kEverything +
-                                "#! fail FormatArea\n#! fail ResetAreaInfos\nclick 1\nanswer ok\n"
-                                "answer ok\nclick 1007\nanswer yes\n",
-                            hooks);
+    const MainRun run =
+        Run(kEverything +
+                "#! fail FormatArea\n#! fail ResetAreaInfos\nclick IDOK\nanswer ok\n"
+                "answer ok\nclick IDC_CLEAR_ALL\nanswer yes\n",
+            hooks);
     EXPECT_EQ(Seen(run.out),
               ErrorBox(5) +
                   "msgbox exclamation ok \"The setting could not be undone.\\nClearAll restores "
                   "the Tavik Drive.\"\n"
-                  "msgbox information yesno \"Do you want to initialize the Area Settings?\"\n"
-                  "dialog end 102 1\n");
+                  "msgbox information yesno \"Do you want to initialize the Area Settings?\"\n" +
+                  Ids("dialog end IDD_TAVIKAPP_DIALOG IDOK\n"));
     EXPECT_EQ(Drive({"state", "areas", "key"}), "state=0\nareas=00:01:0:rest\nkey=none\n");
 }
 
@@ -170,9 +171,10 @@ TEST_F(FirstSetup, ReservedAreaStaysInsideTheTable) {
     const DialogHooks hooks = {
         {"count", [](CTavikAppDlg& dialog) { dialog.m_areaInfos.SetCountByte(255); }}};
     const MainRun run =
-        Run(script::Areas(100, 200) + "#! count\nclick 1\nanswer ok\nkey escape\n", hooks);
+        Run(script::Areas(100, 200) + "#! count\nclick IDOK\nanswer ok\nkey escape\n", hooks);
     // 24 entries and the reserved one behind them: the drive refuses the gaps.
-    EXPECT_EQ(Seen(run.out), SenseBox("05-26-00") + "dialog end 102 2\n");
+    EXPECT_EQ(Seen(run.out),
+              SenseBox("05-26-00") + Ids("dialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n"));
     EXPECT_EQ(Drive({"state", "areas"}), "state=0\nareas=00:01:0:rest\n");
 }
 

@@ -40,19 +40,19 @@ unset LD_LIBRARY_PATH
 "$prefix/bin/tavik-bay" new >/dev/null
 "$prefix/bin/tavik-bay" clock 1 --skew=0
 cat >"$work/setup.script" <<'SCRIPT'
-click 1029
-type 1025 "100"
-type 1029 "200"
-click 1032
+click IDC_AREA_SETTINGS
+type IDC_DISK1_SIZE "100"
+type IDC_DISK2_SIZE "200"
+click IDC_DISK2_SECURE
 key enter
-click 1009
-type 1060 "one"
-type 1061 "one"
+click IDC_PASSWORD_SETTINGS
+type IDC_1ST_PASSWORD "one"
+type IDC_1ST_PASSWORD_AGAIN "one"
 key enter
-click 1
+click IDOK
 expect msgbox 60
 answer ok
-expect end 140 60
+expect end IDD_SETTING 60
 SCRIPT
 status=0
 TAVIK_UI_SCRIPT="$work/setup.script" LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/ld" \

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "Ids.h"
 #include "WxSession.h"
 #include "framework/backends/wx/testing/Probe.h"
 
@@ -35,12 +36,14 @@ const KeyCase kCases[] = {
     {"lost drive, Escape",
      DriveSetup{.erasePeriod = 60},
      {"age", "1", "61"},
-     "expect msgbox 20\nanswer ok\nexpect dialog 102 20\n",
+     "expect msgbox 20\nanswer ok\nexpect dialog IDD_TAVIKAPP_DIALOG 20\n",
      probe::Key::Escape},
     {"change mode, Enter",
      DriveSetup{},
      {},
-     "type 1042 \"secret\"\nkey enter\nexpect dialog 136 20\nclick 1056\nexpect dialog 102 20\n",
+     "type IDC_PASSWORD \"secret\"\nkey enter\nexpect dialog IDD_UNLOCKED 20\nclick "
+     "IDC_SETUP\nexpect dialog "
+     "IDD_TAVIKAPP_DIALOG 20\n",
      probe::Key::Enter},
 };
 
@@ -63,10 +66,10 @@ TEST(MainKeys, EnterAndEscapeWorkFromTheStart) {
         std::filesystem::remove(ready);
         // The script brings the dialog up and watches; the person presses the key.
         auto run = std::async(std::launch::async, [&] {
-            return bay.Run(
-                program.App(),
-                std::string(c.toTheDialog) + "shot " + ready.string() + "\nexpect end 102 30\n", {},
-                "en_US.UTF-8", {{"TAVIK_UI", "wx"}});
+            return bay.Run(program.App(),
+                           std::string(c.toTheDialog) + "shot " + ready.string() +
+                               "\nexpect end IDD_TAVIKAPP_DIALOG 30\n",
+                           {}, "en_US.UTF-8", {{"TAVIK_UI", "wx"}});
         });
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
         while (!std::filesystem::exists(ready) && std::chrono::steady_clock::now() < deadline) {
@@ -76,7 +79,9 @@ TEST(MainKeys, EnterAndEscapeWorkFromTheStart) {
         probe::PointAtScreenCentre();
         probe::Press(c.key);
         const ProgramResult result = run.get();
-        EXPECT_NE(result.out.find("dialog end 102 2\n"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find(Ids("dialog end IDD_TAVIKAPP_DIALOG IDCANCEL\n")),
+                  std::string::npos)
+            << result.out;
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.status, 0);
     }
