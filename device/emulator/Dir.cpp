@@ -6,6 +6,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "device/emulator/Result.h"
 #include "device/emulator/StateError.h"
@@ -35,16 +40,13 @@ bool Trusted(uid_t uid, uid_t bayOwner) {
     return uid == bayOwner || (self != 0 && uid == self);
 }
 
-// Folders of a volume's contents may be anyone's (files copied there as root); they are
-// only ever entered without following a link.
-void EmptyFd(int fd) {
+// The names in the folder fd, through a descriptor of its own (reading a listing moves its
+// offset); nullopt when it cannot be listed.
+std::optional<std::vector<std::string>> List(int fd) {
     UniqueFd listing(::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!listing) {
-        return;
-    }
-    DIR* dir = ::fdopendir(listing.get());
+    DIR* dir = listing ? ::fdopendir(listing.get()) : nullptr;
     if (dir == nullptr) {
-        return;
+        return std::nullopt;
     }
     listing.release();
     std::vector<std::string> names;
@@ -55,7 +57,17 @@ void EmptyFd(int fd) {
         }
     }
     ::closedir(dir);
-    for (const std::string& name : names) {
+    return names;
+}
+
+// Folders of a volume's contents may be anyone's (files copied there as root); they are
+// only ever entered without following a link.
+void EmptyFd(int fd) {
+    const std::optional<std::vector<std::string>> names = List(fd);
+    if (!names) {
+        return;
+    }
+    for (const std::string& name : *names) {
         struct stat st {};
         if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;
@@ -103,6 +115,43 @@ UniqueFd OpenOrMake(const fs::path& path, mode_t mode) {
 }
 
 }  // namespace
+
+bool WriteWhole(int fd, std::string_view text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::optional<std::string> ReadWhole(int fd, std::size_t most) {
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) {
+            return text;
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > most) {
+            errno = EFBIG;
+            return std::nullopt;
+        }
+    }
+}
 
 void Damaged(const std::string& what) {
     throw StateError(kErrorFileCorrupt, "the bay is damaged: " + what);
@@ -233,22 +282,11 @@ std::optional<struct stat> Dir::Stat(const std::string& name) const {
 }
 
 std::vector<std::string> Dir::Names() const {
-    // A descriptor of its own: reading a listing moves its offset.
-    UniqueFd listing(::openat(fd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    DIR* dir = listing ? ::fdopendir(listing.get()) : nullptr;
-    if (dir == nullptr) {
+    std::optional<std::vector<std::string>> names = List(fd_.get());
+    if (!names) {
         Fail("cannot list a folder of the bay");
     }
-    listing.release();
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") {
-            names.push_back(name);
-        }
-    }
-    ::closedir(dir);
-    return names;
+    return std::move(*names);
 }
 
 bool Dir::Trusts(const struct stat& st) const {

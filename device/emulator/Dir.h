@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "system/UniqueFd.h"
@@ -70,6 +71,12 @@ class Dir {
     struct stat self_ {};
     uid_t owner_ = 0;
 };
+
+// Writes text whole to fd; false with errno set when a write fails.
+bool WriteWhole(int fd, std::string_view text);
+// The rest of fd's file; nullopt with errno set when a read fails, EFBIG when it holds
+// more than most bytes.
+std::optional<std::string> ReadWhole(int fd, std::size_t most);
 
 // The StateError of a bay entry that is not what it must be.
 [[noreturn]] void Damaged(const std::string& what);

@@ -10,7 +10,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "device/emulator/StateError.h"
 #include "system/UniqueFd.h"
@@ -99,24 +101,14 @@ ParseCache& Cache() {
 }
 
 std::string ReadAll(int fd) {
-    std::string text;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) {
-            return text;
-        }
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            Fail(kErrorGeneralFailure, "cannot read the drive's state");
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > (1u << 20)) {
+    std::optional<std::string> text = ReadWhole(fd, 1u << 20);
+    if (!text) {
+        if (errno == EFBIG) {
             throw StateError(kErrorFileCorrupt, "state file is too large");
         }
+        Fail(kErrorGeneralFailure, "cannot read the drive's state");
     }
+    return std::move(*text);
 }
 
 // Caller holds the folder lock; path names the file for the cache.
@@ -142,16 +134,8 @@ DriveState Load(const Dir& folder, const std::string& path) {
 }
 
 void WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            Fail(kErrorGeneralFailure, "cannot write the drive's state");
-        }
-        done += static_cast<std::size_t>(n);
+    if (!WriteWhole(fd, text)) {
+        Fail(kErrorGeneralFailure, "cannot write the drive's state");
     }
 }
 

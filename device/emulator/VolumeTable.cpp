@@ -38,35 +38,14 @@ UniqueFd LockTable(const Dir& root) {
     return fd;
 }
 
+// The table as it stands; empty when it cannot be read, so that it is written again.
 std::string ReadText(const Dir& root) {
     const UniqueFd fd = root.OpenFile(std::string(kVolumeTableFile), O_RDONLY);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n = 0; fd && (n = ::read(fd.get(), buffer, sizeof buffer)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return {};
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
+    std::optional<std::string> text;
+    if (fd) {
+        text = ReadWhole(fd.get(), 1u << 20);
     }
-    return text;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return text.value_or(std::string());
 }
 
 // Whole to a temporary file, flushed, renamed over the old table: a reader sees the old
@@ -77,7 +56,7 @@ void WriteTable(const Dir& root, const std::string& text) {
     if (!fd) {
         return;
     }
-    if (!WriteAll(fd.get(), text) || ::fsync(fd.get()) != 0 || fd.close() != 0) {
+    if (!WriteWhole(fd.get(), text) || ::fsync(fd.get()) != 0 || fd.close() != 0) {
         root.Remove(kTempName);
         return;
     }
