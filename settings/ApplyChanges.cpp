@@ -3,29 +3,10 @@
 #include "settings/ApplyValues.h"
 #include "settings/TavikAppDlg.h"
 
-namespace {
-
-// The message for passwords entered but incomplete; 0 when they are complete.
-UINT MissingPassword(const CTavikAppDlg& dlg) {
-    if (dlg.m_strCurrent1stPassword.empty() || dlg.m_str1stPassword.empty()) {
-        return IDS_1ST_PASSWORD_NOT_SET;
-    }
-    if (dlg.m_nPasswordMode == 1 &&
-        (dlg.m_strCurrent2ndPassword.empty() || dlg.m_str2ndPassword.empty() ||
-         dlg.m_n2ndPasswordTrials == 0)) {
-        return IDS_2ND_PASSWORD_NOT_SET;
-    }
-    return 0;
-}
-
-}  // namespace
-
 bool CTavikAppDlg::ApplyChanges() {
-    if (m_bPasswordEntered) {
-        if (const UINT missing = MissingPassword(*this); missing != 0) {
-            AfxMessageBox(missing, MB_ICONEXCLAMATION | MB_OK);
-            return false;
-        }
+    if (const unsigned missing = tavik::settings::MissingForChange(*this); missing != 0) {
+        AfxMessageBox(missing, MB_ICONEXCLAMATION | MB_OK);
+        return false;
     }
 
     tavik::DeviceStatus status;
@@ -72,22 +53,13 @@ bool CTavikAppDlg::ApplyChanges() {
         }
     }
 
-    // Untouched controls send back what the drive had, not the whole days or minutes
-    // they show.
-    std::uint32_t eraseSeconds = m_nDeviceErasePeriod;
-    if (m_bErasePeriodChanged) {
-        eraseSeconds = m_chkAutoClear.GetCheck() == BST_CHECKED
-                           ? tavik::apply::ErasePeriodSeconds(m_nEraseDays, m_nEraseMinutes)
-                           : 0;
-    }
-    if (!TAVIK_SetErasePeriod(m_hDevice, eraseSeconds)) {
+    const tavik::settings::Periods periods =
+        tavik::settings::PeriodsToSend(*this, Boxes().autoClear);
+    if (!TAVIK_SetErasePeriod(m_hDevice, periods.eraseSeconds)) {
         ShowDeviceError(m_hDevice);
         return true;
     }
-    const std::uint32_t idleSeconds = m_bIdleLockChanged
-                                          ? static_cast<std::uint32_t>(m_nIdleLockSeconds)
-                                          : m_nDeviceIdleLockPeriod;
-    if (!TAVIK_SetIdleLockPeriod(m_hDevice, idleSeconds)) {
+    if (!TAVIK_SetIdleLockPeriod(m_hDevice, periods.idleLockSeconds)) {
         ShowDeviceError(m_hDevice);
     }
     return true;

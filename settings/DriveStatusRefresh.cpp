@@ -8,10 +8,6 @@
 
 namespace {
 
-// What a drive that is not set up keeps back for the tool's own area: 20 MiB.
-// The last period the dialog shows in minutes (999 minutes).
-constexpr std::uint32_t kLongestMinutesPeriod = 59940;
-
 std::uint32_t Megabytes(std::uint64_t sectors) {
     return static_cast<std::uint32_t>(sectors >> 11);
 }
@@ -201,19 +197,17 @@ void CTavikAppDlg::SetOptionsForSecureArea(bool bAddedSecureArea,
         m_rdoDays.EnableWindow(true);
         m_rdoMinutes.EnableWindow(true);
         m_edtErasePeriod.EnableWindow(true);
-        std::int32_t shown = 0;
-        if (period <= kLongestMinutesPeriod) {
+        const tavik::settings::ShownErasePeriod shown = tavik::settings::ShowErasePeriod(period);
+        if (shown.inMinutes) {
             m_rdoMinutes.SetCheck(BST_CHECKED);
-            m_nEraseMinutes = static_cast<std::int32_t>(period / 60);
-            shown = m_nEraseMinutes;
+            m_nEraseMinutes = shown.value;
             // The same limit as when the user picks minutes: 999 is the most.
             m_edtErasePeriod.SetLimitText(3);
         } else {
             m_rdoDays.SetCheck(BST_CHECKED);
-            m_nEraseDays = static_cast<std::int32_t>(period / 86400);
-            shown = m_nEraseDays;
+            m_nEraseDays = shown.value;
         }
-        m_edtErasePeriod.SetWindowText(tavik::text::Format(u"%d", shown));
+        m_edtErasePeriod.SetWindowText(tavik::text::Format(u"%d", shown.value));
     }
 
     m_chkAutoLogOff.EnableWindow(true);

@@ -3,9 +3,6 @@
 
 namespace {
 
-constexpr std::int32_t kMostDays = 9999;
-constexpr std::int32_t kMostMinutes = 999;
-constexpr std::int32_t kMostIdleLockSeconds = 59940;
 constexpr UINT kDaysLimit = 4;
 constexpr UINT kMinutesLimit = 3;
 
@@ -15,36 +12,14 @@ bool IsChecked(const CButton& button) {
 
 }  // namespace
 
-// A period must be at least 1: a pasted "-5" is no period, and as seconds it would wrap
-// to a period of decades.
-bool CTavikAppDlg::ErasePeriodValid() const {
-    if (!IsChecked(m_chkAutoClear)) {
-        return true;
-    }
-    if (m_nEraseDays != 0) {
-        return m_nEraseDays > 0 && m_nEraseDays <= kMostDays;
-    }
-    return m_nEraseMinutes > 0 && m_nEraseMinutes <= kMostMinutes;
-}
-
-bool CTavikAppDlg::IdleLockValid() const {
-    if (!IsChecked(m_chkAutoLogOff)) {
-        return true;
-    }
-    return m_nIdleLockSeconds > 0 && m_nIdleLockSeconds <= kMostIdleLockSeconds;
+tavik::settings::OptionBoxes CTavikAppDlg::Boxes() const {
+    return {.autoClear = IsChecked(m_chkAutoClear),
+            .autoLogOff = IsChecked(m_chkAutoLogOff),
+            .autoKey = IsChecked(m_rdoAutoKey)};
 }
 
 void CTavikAppDlg::UpdateOkButton() {
-    bool enable = false;
-    if (m_bNewSetup) {
-        enable = m_bAreasEdited && (!m_bSecureArea || m_bPasswordEntered) && ErasePeriodValid() &&
-                 IdleLockValid();
-    } else if (m_bPasswordEntered || m_bErasePeriodChanged || m_bIdleLockChanged ||
-               m_bHintChanged) {
-        enable = (ErasePeriodValid() || !m_bErasePeriodChanged) &&
-                 (IdleLockValid() || !m_bIdleLockChanged);
-    }
-    m_btnOK.EnableWindow(enable);
+    m_btnOK.EnableWindow(tavik::settings::OkAllowed(*this, Boxes()));
 }
 
 void CTavikAppDlg::OnBnClickedAutoClear() {

@@ -6,18 +6,20 @@
 #include "device/Records.h"
 #include "device/TAVIKctrl.h"
 #include "framework/Dialog.h"
+#include "settings/SettingsModel.h"
 
 // Posted by OnInitDialog so that the drive is read once the dialog is on screen.
 inline constexpr UINT WM_FILL_DRIVE_LIST = 0x0501;
 
-// The "Main Settings" dialog of one drive: its settings model is shared with the area,
-// progress and apply code of this folder. Each job lives in a file of its own:
+// The "Main Settings" dialog of one drive. Its settings model (SettingsModel.h) holds the
+// values it edits and the rules on them; the dialog keeps the controls in line with it.
+// Each job lives in a file of its own:
 // DriveStatusRefresh.cpp (drive list, area list, starting states, hint byte),
 // OptionRules.cpp (option handlers and the OK rule), OptionDialogs.cpp (password and key
 // dialogs), Clocks.cpp (the two clocks and "Set Time"), Apply*.cpp (what OK writes to the
 // drive), ClearAll.cpp (ClearAll and Erase Encryption key), AreaSettings.cpp (the area
 // dialog).
-class CTavikAppDlg : public CDialog {
+class CTavikAppDlg : public CDialog, public tavik::settings::SettingsModel {
   public:
     static constexpr UINT IDD = IDD_TAVIKAPP_DIALOG;
 
@@ -39,39 +41,14 @@ class CTavikAppDlg : public CDialog {
     // a host integer gives its value, and a value gives the field's bytes.
     static std::uint64_t ByteSwap64(std::uint64_t value);
 
-    // The settings model.
+    // What the dialog holds beside the settings model.
     const tavik::DeviceStatus* m_pDeviceStatus;
     HICON m_hIcon;
     DeviceHandle m_hDevice;
-    bool m_bNewSetup = false;
     bool m_bLoaded = false;
-    bool m_bSecureArea = false;
-    bool m_bSecureAreaOnDevice = false;
-    std::int32_t m_nPasswordMode = 0;
-    std::u16string m_strCurrent1stPassword;
-    std::u16string m_strCurrent2ndPassword;
-    std::u16string m_str1stPassword;
-    std::u16string m_str2ndPassword;
-    std::u16string m_strManualKey;
-    bool m_bErasePeriodChanged = false;
-    bool m_bIdleLockChanged = false;
     bool m_bTimeInaccurate = false;
-    bool m_bPasswordEntered = false;
-    bool m_bAreasEdited = false;
-    bool m_bHintChanged = false;
     // Check box 1058 holds the drive's hint byte and the user can change it.
     bool m_bHintLoaded = false;
-    std::uint64_t m_ullCapacity = 0;
-    tavik::AreaInfos m_areaInfos{};
-    std::uint8_t m_n2ndPasswordTrials = 0;
-    std::int32_t m_nEraseDays = 0;
-    std::int32_t m_nEraseMinutes = 0;
-    std::int32_t m_nIdleLockSeconds = 0;
-    // The periods the drive had at the first refresh, in seconds. A change that leaves
-    // the period controls alone sends these back: the controls show only whole days or
-    // minutes, and writing what they show would quietly alter or end the period.
-    std::uint32_t m_nDeviceErasePeriod = 0;
-    std::uint32_t m_nDeviceIdleLockPeriod = 0;
 
     // The controls, bound by DoDataExchange.
     CComboBox m_cmbDrive;
@@ -125,8 +102,8 @@ class CTavikAppDlg : public CDialog {
     void OnBnClickedAutoKey();
     void OnBnClickedManualKey();
     void OnBnClickedShowRemaining();
-    bool ErasePeriodValid() const;
-    bool IdleLockValid() const;
+    // What the option boxes show, for the model's rules.
+    tavik::settings::OptionBoxes Boxes() const;
 
     // OptionDialogs.cpp
     void OnBnClickedPasswordSettings();
