@@ -1,6 +1,7 @@
 #include "fuzz/AutoPilot.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "framework/Ui.h"
 
@@ -24,6 +25,30 @@ std::string AutoPilot::Quote(const std::string& text) {
         }
     }
     return quoted + '"';
+}
+
+namespace {
+
+constexpr char kIfEnabled = '?';
+
+// Whether a step made by IfEnabled may run on this window now.
+bool MayRun(Window& top, const std::string& step) {
+    if (step.empty() || step[0] != kIfEnabled) {
+        return true;
+    }
+    if (top.GetKind() != Window::Kind::Dialog) {
+        return false;
+    }
+    const std::size_t space = step.find(' ');
+    const int id = space == std::string::npos ? -1 : std::atoi(step.c_str() + space + 1);
+    const auto* control = static_cast<DialogState&>(top).Find(id);
+    return control != nullptr && control->enabled;
+}
+
+}  // namespace
+
+std::string AutoPilot::IfEnabled(const std::string& step) {
+    return kIfEnabled + step;
 }
 
 std::string AutoPilot::NextLine() {
@@ -51,13 +76,16 @@ std::string AutoPilot::NextLine() {
             std::reverse(lines.begin(), lines.end());
         }
     }
+    while (!lines.empty() && !MayRun(*top, lines.back())) {
+        lines.pop_back();
+    }
     if (lines.empty()) {
         // The window stayed: a person would press Escape, and at last give up.
         return ++stuck_ < kPatience ? "key escape" : "click -1";
     }
     std::string line = std::move(lines.back());
     lines.pop_back();
-    return line;
+    return line[0] == kIfEnabled ? line.substr(1) : line;
 }
 
 AutoPilot::int_type AutoPilot::underflow() {

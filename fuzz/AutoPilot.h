@@ -24,6 +24,10 @@ class AutoPilot : public std::streambuf {
 
     // A script text: quoted, with the backend's escapes.
     static std::string Quote(const std::string& text);
+    // A step ("click ID ...", "type ID ...") that runs only if its control is enabled when
+    // its turn comes: a plan is made when the dialog comes on top, before its earlier steps
+    // have changed it.
+    static std::string IfEnabled(const std::string& step);
 
   protected:
     int_type underflow() override;

@@ -2,7 +2,7 @@
 // The one stand-in for the device library in the dialog fuzz targets: a drive that answers
 // with whatever bytes the fuzzer gives, so the dialogs read records that no emulated drive
 // would ever send. Every TAVIK_ function is defined in FakeDrive.cpp and takes the place of
-// the library's own in the fuzz program.
+// the library's own in the fuzz program; UseLibrary hands the calls back to the library.
 
 #include <cstdint>
 
@@ -29,5 +29,9 @@ struct FakeDrive {
 // The drive every fake call answers from; the handle it goes by.
 FakeDrive& Drive();
 constexpr DeviceHandle kHandle = 1;
+
+// While set, every call goes on to the device library itself, and so to the emulated
+// drives of the bay TAVIK_BAY names.
+void UseLibrary(bool use);
 
 }  // namespace tavik::fuzz

@@ -30,9 +30,16 @@ CSetting::CSetting(CTavikAppDlg* pParent, DeviceHandle hDevice)
     : CDialog(IDD, pParent),
       m_pMainDlg(pParent),
       m_hDevice(hDevice),
+      m_nPollAttempts(DefaultPace().attempts),
+      m_nPollIntervalMs(DefaultPace().intervalMs),
       m_strSourceFolder(tavik::OwnProgramFolder()) {}
 
 CSetting::~CSetting() = default;
+
+SettingPace& CSetting::DefaultPace() {
+    static SettingPace pace;
+    return pace;
+}
 
 void CSetting::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);

@@ -10,6 +10,13 @@
 
 class CTavikAppDlg;
 
+// How the progress worker polls the re-attaching drive: attempts per wait and the pause
+// between them. A real drive needs the full minute each way.
+struct SettingPace {
+    int attempts = 60;
+    UINT intervalMs = 1000;
+};
+
 // "Setting": blinks "Now Setting" while a worker waits for the drive to re-attach after
 // a first setup and copies the tool onto its reserved area. It ends by itself as soon as
 // the worker has finished; a person cannot close it.
@@ -35,10 +42,13 @@ class CSetting : public CDialog {
     std::atomic<bool> m_bBusy{true};
     std::atomic<bool> m_bStopBlink{false};
 
-    // How long the worker waits: attempts per wait and the pause between them. Tests
-    // shorten them; the drive needs the full minute each way.
-    int m_nPollAttempts = 60;
-    UINT m_nPollIntervalMs = 1000;
+    // The pace every progress dialog made from now on takes. Only tests and the fuzzer,
+    // whose drives re-attach at once, set a quicker one.
+    static SettingPace& DefaultPace();
+
+    // How long the worker waits, from DefaultPace; a test may shorten one dialog's.
+    int m_nPollAttempts;
+    UINT m_nPollIntervalMs;
     // The folder the tool is copied from, with its trailing '/': the running program's.
     std::u16string m_strSourceFolder;
 

@@ -2,6 +2,7 @@
 
 #include "Ids.h"
 #include "auth/PasswordDigest.h"
+#include "settings/Setting.h"
 
 #include <stdlib.h>
 
@@ -13,9 +14,12 @@
 void ApplyTest::SetUp() {
     MainDialogTest::SetUp();
     ::setenv("TAVIK_RECONNECT_MS", "100", 1);
+    // The drive is back in a tenth of a second; the worker need not wait whole seconds.
+    CSetting::DefaultPace() = {.attempts = 60, .intervalMs = 100};
 }
 
 void ApplyTest::TearDown() {
+    CSetting::DefaultPace() = {};
     ::unsetenv("TAVIK_RECONNECT_MS");
     MainDialogTest::TearDown();
 }

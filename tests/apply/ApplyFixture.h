@@ -6,8 +6,8 @@
 
 #include "MainDialogFixture.h"
 
-// The main settings dialog on drive 1 of a temporary bay, with the drive's re-attach
-// shortened.
+// The main settings dialog on drive 1 of a temporary bay, with the drive's re-attach and
+// the progress dialog's polling shortened.
 class ApplyTest : public MainDialogTest {
   protected:
     void SetUp() override;
