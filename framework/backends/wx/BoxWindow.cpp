@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "framework/backends/wx/Look.h"
-#include "framework/backends/wx/WxBackend.h"
 #include "resources/Language.h"
 
 namespace tavik::ui {
@@ -80,7 +79,7 @@ wxStaticText* WrappedLabel(wxWindow& parent, const wxString& text, int width) {
 
 }  // namespace
 
-BoxWindow::BoxWindow(WxBackend& backend, MessageBoxWindow& box, wxWindow* parent,
+BoxWindow::BoxWindow(WindowHost& backend, MessageBoxWindow& box, wxWindow* parent,
                      const wxString& caption)
     : ShownWindow(backend, box, parent, caption, WindowStyle(box.Buttons())) {
     const resources::Language language = resources::CurrentLanguage();

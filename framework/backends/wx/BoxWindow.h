@@ -12,7 +12,7 @@ namespace tavik::ui {
 // caption.
 class BoxWindow : public ShownWindow {
   public:
-    BoxWindow(WxBackend& backend, framework::MessageBoxWindow& box, wxWindow* parent,
+    BoxWindow(WindowHost& backend, framework::MessageBoxWindow& box, wxWindow* parent,
               const wxString& caption);
 
     framework::MessageBoxWindow& Box() const;

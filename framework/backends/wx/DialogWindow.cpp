@@ -11,7 +11,6 @@
 
 #include "framework/Dialog.h"
 #include "framework/backends/wx/Look.h"
-#include "framework/backends/wx/WxBackend.h"
 
 namespace tavik::ui {
 namespace {
@@ -62,7 +61,7 @@ class DialogWindow::Timer : public wxTimer {
     UINT_PTR id_;
 };
 
-DialogWindow::DialogWindow(WxBackend& backend, DialogState& state, wxWindow* parent)
+DialogWindow::DialogWindow(WindowHost& backend, DialogState& state, wxWindow* parent)
     : ShownWindow(backend, state, parent, ToWx(state.caption), WindowStyle(state.Template())) {
     const resources::DialogTemplate& source = state.Template();
     const resources::Language language = state.Language();

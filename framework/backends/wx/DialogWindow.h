@@ -16,7 +16,7 @@ namespace tavik::ui {
 // template's font.
 class DialogWindow : public ShownWindow {
   public:
-    DialogWindow(WxBackend& backend, framework::DialogState& state, wxWindow* parent);
+    DialogWindow(WindowHost& backend, framework::DialogState& state, wxWindow* parent);
     ~DialogWindow() override;
 
     framework::DialogState& State() const;

@@ -11,7 +11,7 @@
 #include "framework/backends/wx/DialogWindow.h"
 #include "framework/backends/wx/Look.h"
 #include "framework/backends/wx/Picture.h"
-#include "framework/backends/wx/WxBackend.h"
+#include "framework/backends/wx/WindowHost.h"
 #include "text/Utf.h"
 
 namespace tavik::ui {
@@ -21,7 +21,7 @@ using framework::MessageBoxWindow;
 using framework::Ui;
 using framework::Window;
 
-ScriptDriver::ScriptDriver(WxBackend& backend, std::unique_ptr<std::istream> input,
+ScriptDriver::ScriptDriver(WindowHost& backend, std::unique_ptr<std::istream> input,
                            std::ostream& out, std::ostream& err)
     : backend_(backend), input_(std::move(input)), out_(out), err_(err) {
     // Waits for time to pass and for windows to be painted are looked at this often.

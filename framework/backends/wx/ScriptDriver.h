@@ -14,7 +14,7 @@
 
 namespace tavik::ui {
 
-class WxBackend;
+class WindowHost;
 class ShownWindow;
 
 // The script commands, acting on the real widgets: each command waits until the window on
@@ -24,7 +24,7 @@ class ShownWindow;
 // program with "error: ..." and status 2.
 class ScriptDriver {
   public:
-    ScriptDriver(WxBackend& backend, std::unique_ptr<std::istream> input, std::ostream& out,
+    ScriptDriver(WindowHost& backend, std::unique_ptr<std::istream> input, std::ostream& out,
                  std::ostream& err);
     ~ScriptDriver();
 
@@ -57,7 +57,7 @@ class ScriptDriver {
     [[noreturn]] void Fail(const std::string& message);
     [[noreturn]] void Refuse(const Command& command, const std::string& why);
 
-    WxBackend& backend_;
+    WindowHost& backend_;
     std::unique_ptr<std::istream> input_;
     ScriptReader script_{*input_};
     std::ostream& out_;

@@ -4,11 +4,11 @@
 #include <wx/dcclient.h>
 
 #include "framework/backends/wx/Look.h"
-#include "framework/backends/wx/WxBackend.h"
+#include "framework/backends/wx/WindowHost.h"
 
 namespace tavik::ui {
 
-ShownWindow::ShownWindow(WxBackend& backend, framework::Window& model, wxWindow* parent,
+ShownWindow::ShownWindow(WindowHost& backend, framework::Window& model, wxWindow* parent,
                          const wxString& caption, long style)
     : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, style),
       backend_(backend),

@@ -11,14 +11,14 @@ typedef struct _GdkEventKey GdkEventKey;  // NOLINT(modernize-use-using): GDK's 
 
 namespace tavik::ui {
 
-class WxBackend;
+class WindowHost;
 
 // A framework window on screen: a dialog or a message box. What a person does to it goes
 // through the methods below, which the script commands call as well, so a script takes
 // the same roads as a person's keys and clicks.
 class ShownWindow : public wxDialog {
   public:
-    ShownWindow(WxBackend& backend, framework::Window& model, wxWindow* parent,
+    ShownWindow(WindowHost& backend, framework::Window& model, wxWindow* parent,
                 const wxString& caption, long style);
 
     framework::Window& Model() const { return *model_; }
@@ -42,7 +42,7 @@ class ShownWindow : public wxDialog {
     // Runs a person's action unless the window is gone.
     void Act(const std::function<void()>& action);
 
-    WxBackend& backend_;
+    WindowHost& backend_;
 
   private:
     int KeyWithoutFocus(GtkWidget* widget, GdkEventKey* event);

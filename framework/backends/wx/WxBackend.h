@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/Backend.h"
+#include "framework/backends/wx/WindowHost.h"
 
 namespace tavik::ui {
 
@@ -18,7 +19,7 @@ class ScriptDriver;
 // Real windows with wxWidgets on GTK 3. Every framework window becomes a wx dialog built
 // from its state; what a person does to the widgets becomes the framework's user actions.
 // With TAVIK_UI_SCRIPT set, the script commands act on the widgets instead of a person.
-class WxBackend : public framework::Backend {
+class WxBackend : public framework::Backend, public WindowHost {
   public:
     // Null, with the reason, when there is no display to show windows on.
     static std::unique_ptr<WxBackend> Create(std::string& whyNot);
@@ -34,13 +35,9 @@ class WxBackend : public framework::Backend {
     void WaitCursorChanged(bool busy) override;
     void Wake() override;
 
-    // The window on screen for a framework window; null when it has none.
-    ShownWindow* Find(const framework::Window& window) const;
-    // A window has been painted for the first time: a script may go on.
-    void WindowPainted();
-    // Runs what a widget or timer event asks of the program. A failure of the program ends
-    // the modal loops one by one and reaches RunApp, as it does with the script backend.
-    void Dispatch(const std::function<void()>& handler);
+    ShownWindow* Find(const framework::Window& window) const override;
+    void WindowPainted() override;
+    void Dispatch(const std::function<void()>& handler) override;
 
   private:
     WxBackend();
