@@ -1,3 +1,4 @@
+#include "settings/AreaModel.h"
 #include "settings/SetAreaInfosDlg.h"
 #include "settings/TavikAppDlg.h"
 
@@ -6,8 +7,5 @@ void CTavikAppDlg::OnBnClickedAreaSettings() {
     if (dlgAreas.DoModal() != IDOK) {
         return;
     }
-    m_bAreasEdited = true;
-    const bool bAdded = !m_bSecureArea && dlgAreas.m_bHasSecureArea;
-    m_bSecureArea = dlgAreas.m_bHasSecureArea;
-    RefreshDriveStatus(bAdded);
+    RefreshDriveStatus(tavik::settings::TakeEditedAreas(*this, dlgAreas.m_bHasSecureArea));
 }

@@ -1,6 +1,5 @@
 #include "settings/SetAreaInfosDlg.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -9,6 +8,7 @@
 #include "auth/DecimalText.h"
 #include "device/Records.h"
 #include "messages/Messages.h"
+#include "settings/AreaModel.h"
 #include "settings/TavikAppDlg.h"
 #include "text/Format.h"
 
@@ -37,24 +37,11 @@ std::uint64_t SectorsFromText(std::u16string_view text) {
 
 CSetAreaInfosDlg::CSetAreaInfosDlg(CTavikAppDlg* pMainDlg) : CDialog(IDD), m_pMainDlg(pMainDlg) {
     const tavik::AreaInfos& table = m_pMainDlg->m_areaInfos;
-    // A capacity past what the signed count holds is taken as the most it holds, rather
-    // than wrapping to a drive too small for anything.
-    const std::uint64_t capacity = std::min<std::uint64_t>(
-        table.Capacity(), static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
-    m_llAvailable = static_cast<std::int64_t>(capacity) -
-                    static_cast<std::int64_t>(tavik::kReservedAreaSectors);
-    const std::uint32_t entries = table.EntryCount();
-    for (std::uint32_t i = 0; i < entries && i < m_rows.size(); ++i) {
-        const tavik::AreaEntry entry = table.GetEntry(i);
-        if (entry.Type() != tavik::kAreaTypeNormal && entry.Type() != tavik::kAreaTypeSecure) {
-            continue;
-        }
-        AreaRow& row = m_rows[i];
-        row.m_ullSectors = entry.Size();
-        if (row.m_ullSectors == tavik::kAreaSizeRest) {
-            row.m_ullSectors = m_llAvailable > 0 ? static_cast<std::uint64_t>(m_llAvailable) : 0;
-        }
-        row.m_bSecure = (entry.Flags() & tavik::kAreaFlagSecure) != 0;
+    m_llAvailable = tavik::settings::AvailableSectors(table);
+    const tavik::settings::AreaRowsValues values = tavik::settings::RowsOfTable(table);
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        m_rows[i].m_ullSectors = values[i].sectors;
+        m_rows[i].m_bSecure = values[i].secure;
     }
 }
 
@@ -143,31 +130,12 @@ void CSetAreaInfosDlg::OnSecureClicked(int row) {
 }
 
 void CSetAreaInfosDlg::OnOK() {
-    tavik::AreaInfos& table = m_pMainDlg->m_areaInfos;
-    std::uint8_t k = 0;
-    std::uint64_t start = 0;
-    for (AreaRow& row : m_rows) {
-        table.SetEntry(k, tavik::AreaEntry{});
-        if (row.m_ullSectors == 0) {
-            continue;  // empty rows are squeezed out
-        }
-        tavik::AreaEntry entry;
-        std::uint8_t flags = tavik::kAreaFlagInUse;
-        std::uint8_t type = tavik::kAreaTypeNormal;
-        if (row.m_chkSecure.GetCheck() == BST_CHECKED) {
-            m_bHasSecureArea = true;
-            flags |= tavik::kAreaFlagSecure;
-            type = tavik::kAreaTypeSecure;
-        }
-        entry.SetFlags(flags);
-        entry.SetType(type);
-        entry.SetStart(start);
-        entry.SetSize(row.m_ullSectors);
-        table.SetEntry(k, entry);
-        start += row.m_ullSectors;
-        ++k;
+    tavik::settings::AreaRowsValues values;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        values[i] = {m_rows[i].m_ullSectors, m_rows[i].m_chkSecure.GetCheck() == BST_CHECKED};
     }
-    table.SetLength(static_cast<std::uint16_t>(10 + 20 * k));
-    table.SetCountByte(k);
+    if (tavik::settings::StoreRows(m_pMainDlg->m_areaInfos, values)) {
+        m_bHasSecureArea = true;
+    }
     EndDialog(IDOK);
 }

@@ -10,6 +10,7 @@
 #include "ScriptRun.h"
 #include "auth/PasswordDigest.h"
 #include "framework/Ui.h"
+#include "settings/AreaModel.h"
 
 namespace {
 
@@ -106,25 +107,14 @@ MainRun MainDialogTest::Run(const std::string& script, const DialogHooks& hooks)
     return run;
 }
 
+// What the area dialog's OK does, without the dialog.
 void EditAreas(CTavikAppDlg& dialog, const std::vector<std::uint32_t>& sizesMb, int secureRow) {
-    tavik::AreaInfos& table = dialog.m_areaInfos;
-    std::uint64_t start = 0;
-    std::size_t k = 0;
-    bool hasSecure = false;
-    for (std::size_t row = 0; row < sizesMb.size(); ++row) {
-        const std::uint64_t sectors = std::uint64_t{sizesMb[row]} << 11;
-        const bool secure = static_cast<int>(row) == secureRow;
-        hasSecure = hasSecure || secure;
-        AddArea(table, k++, secure ? tavik::kAreaTypeSecure : tavik::kAreaTypeNormal,
-                secure ? 0x81 : 0x01, start, sectors);
-        start += sectors;
+    tavik::settings::AreaRowsValues rows{};
+    for (std::size_t row = 0; row < sizesMb.size() && row < rows.size(); ++row) {
+        rows[row] = {std::uint64_t{sizesMb[row]} << 11, static_cast<int>(row) == secureRow};
     }
-    table.SetLength(static_cast<std::uint16_t>(10 + 20 * k));
-    table.SetCountByte(static_cast<std::uint8_t>(k));
-    dialog.m_bAreasEdited = true;
-    const bool added = !dialog.m_bSecureArea && hasSecure;
-    dialog.m_bSecureArea = hasSecure;
-    dialog.RefreshDriveStatus(added);
+    const bool hasSecure = tavik::settings::StoreRows(dialog.m_areaInfos, rows);
+    dialog.RefreshDriveStatus(tavik::settings::TakeEditedAreas(dialog, hasSecure));
 }
 
 std::string Controls(const std::string& transcript, std::initializer_list<int> ids) {
