@@ -11,8 +11,9 @@
 // Posted by OnInitDialog so that the drive is read once the dialog is on screen.
 inline constexpr UINT WM_FILL_DRIVE_LIST = 0x0501;
 
-// The "Main Settings" dialog of one drive. Its settings model (SettingsModel.h) holds the
-// values it edits and the rules on them; the dialog keeps the controls in line with it.
+// The "Main Settings" dialog of one drive. Its settings model (SettingsModel.h, and
+// AreaModel.h for the area table) holds the values it edits and the rules on them; the
+// dialog keeps the controls in line with it.
 // Each job lives in a file of its own:
 // DriveStatusRefresh.cpp (drive list, area list, starting states, hint byte),
 // OptionRules.cpp (option handlers and the OK rule), OptionDialogs.cpp (password and key

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "LayerTable.h"
@@ -77,6 +78,40 @@ TEST(LayersTest, TheLibraryAloneOfWhatShipsKnowsTheEmulator) {
             std::find(layer.uses.begin(), layer.uses.end(), "device/emulator/") != layer.uses.end();
         const std::string& folder = layer.folders.front();
         EXPECT_TRUE(!knows || folder == "device/library/" || folder == "tools/") << folder;
+    }
+}
+
+// The quoted includes of a file and of every file they include in turn, from the root.
+std::set<std::string> IncludedFrom(const fs::path& root, const std::string& start) {
+    std::set<std::string> seen;
+    std::vector<std::string> todo{start};
+    while (!todo.empty()) {
+        const std::string file = todo.back();
+        todo.pop_back();
+        std::istringstream lines(Slurp(root / file));
+        for (std::string line; std::getline(lines, line);) {
+            constexpr std::string_view kInclude = "#include \"";
+            if (!line.starts_with(kInclude)) {
+                continue;
+            }
+            const std::string included =
+                line.substr(kInclude.size(), line.find('"', kInclude.size()) - kInclude.size());
+            if (fs::exists(root / included) && seen.insert(included).second) {
+                todo.push_back(included);
+            }
+        }
+    }
+    return seen;
+}
+
+// The settings dialog's rules stay testable without windows: nothing of the framework.
+TEST(LayersTest, TheSettingsModelKnowsNoFramework) {
+    const fs::path root = TAVIK_SOURCE_DIR;
+    for (const char* file : {"settings/SettingsModel.cpp", "settings/AreaModel.cpp"}) {
+        ASSERT_TRUE(fs::exists(root / file)) << file;
+        for (const std::string& included : IncludedFrom(root, file)) {
+            EXPECT_FALSE(included.starts_with("framework/")) << file << " reaches " << included;
+        }
     }
 }
 
