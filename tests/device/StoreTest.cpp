@@ -172,7 +172,7 @@ TEST_F(StoreTest, TwoThreadsOfOneProcessLoseNoUpdate) {
 }
 
 TEST_F(StoreTest, NoPasswordDigestOrKeyIsWrittenToTheBay) {
-    const unsigned n = NewDrive();
+    [[maybe_unused]] const unsigned n = NewDrive();
     const DeviceHandle h = Open();
     std::array<std::uint8_t, 64> key{};
     for (std::size_t i = 0; i < key.size(); ++i) {
