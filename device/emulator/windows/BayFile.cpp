@@ -1,6 +1,7 @@
 #include "device/emulator/BayFile.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,9 +13,17 @@ HANDLE H(BayFile::Native native) {
     return static_cast<HANDLE>(native);
 }
 
-std::int64_t Ticks(const FILETIME& t) {
-    return static_cast<std::int64_t>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) |
-                                     t.dwLowDateTime);
+// The file's number on its volume (FileInternalInformation): GetFileInformationByHandle
+// would give it too, but asks the volume for its serial number every time, which costs
+// Wine milliseconds per call.
+std::optional<std::uint64_t> IndexOf(HANDLE handle) {
+    constexpr auto kFileInternalInformation = static_cast<FILE_INFORMATION_CLASS>(6);
+    LARGE_INTEGER index{};
+    IO_STATUS_BLOCK io{};
+    if (::NtQueryInformationFile(handle, &io, &index, sizeof index, kFileInternalInformation) < 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(index.QuadPart);
 }
 
 }  // namespace
@@ -70,14 +79,18 @@ bool BayFile::Flush() const {
 }
 
 std::optional<FileId> BayFile::Id() const {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(H(handle_), &info)) {
+    FILE_BASIC_INFO basic{};
+    FILE_STANDARD_INFO standard{};
+    const auto index = IndexOf(H(handle_));
+    if (!index ||
+        !::GetFileInformationByHandleEx(H(handle_), FileBasicInfo, &basic, sizeof basic) ||
+        !::GetFileInformationByHandleEx(H(handle_), FileStandardInfo, &standard, sizeof standard)) {
         return std::nullopt;
     }
-    return FileId{info.dwVolumeSerialNumber,
-                  (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
-                  (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
-                  Ticks(info.ftLastWriteTime), Ticks(info.ftCreationTime)};
+    // The cache this serves is by path: the volume needs no number of its own.
+    return FileId{static_cast<std::uint64_t>(basic.CreationTime.QuadPart), *index,
+                  static_cast<std::uint64_t>(standard.EndOfFile.QuadPart),
+                  basic.LastWriteTime.QuadPart, basic.ChangeTime.QuadPart};
 }
 
 int BayFile::Close() noexcept {

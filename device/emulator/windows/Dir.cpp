@@ -93,11 +93,11 @@ HANDLE OpenFolder(const fs::path& path, bool followLinks) {
 }
 
 std::optional<DWORD> HandleAttributes(HANDLE handle) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(handle, &info)) {
+    FILE_ATTRIBUTE_TAG_INFO info{};
+    if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info)) {
         return std::nullopt;
     }
-    return info.dwFileAttributes;
+    return info.FileAttributes;
 }
 
 std::optional<std::vector<std::wstring>> List(const fs::path& folder) {
