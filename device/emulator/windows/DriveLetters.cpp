@@ -94,11 +94,19 @@ bool IsBayVolume(std::string target) {
     return drive && *drive >= 8 && target.compare(*drive - 8, 8, "/drives/") == 0;
 }
 
+// What a letter shows: its target and its drive type.
+struct Shown {
+    std::string target;
+    unsigned type = 0;
+};
+
 class Letters {
   public:
     virtual ~Letters() = default;
     // What the letter shows now; nullopt when it is not defined or cannot be read.
-    virtual std::optional<std::string> Target(char letter) const = 0;
+    virtual std::optional<Shown> Target(char letter) const = 0;
+    // Whether the letter is in use at all, by anything.
+    virtual bool InUse(char letter) const = 0;
     // The target a letter showing folder has.
     virtual std::optional<std::string> TargetOf(const fs::path& folder) const = 0;
     virtual void Define(char letter, unsigned type, const fs::path& folder) const = 0;
@@ -119,7 +127,7 @@ class WineLetters : public Letters {
     WineLetters(const WineLetters&) = delete;
     WineLetters& operator=(const WineLetters&) = delete;
 
-    std::optional<std::string> Target(char letter) const override {
+    std::optional<Shown> Target(char letter) const override {
         UnixDrive query{};
         query.size = sizeof query;
         query.letter = static_cast<WCHAR>(letter);
@@ -135,8 +143,13 @@ class WineLetters : public Letters {
             return std::nullopt;
         }
         const char* start = answer.data() + drive->mountPointOffset;
-        return std::string(start, strnlen(start, got - drive->mountPointOffset));
+        return Shown{std::string(start, strnlen(start, got - drive->mountPointOffset)),
+                     drive->type};
     }
+
+    // Wine's mount manager knows every letter of the prefix: one it cannot show is free
+    // (GetLogicalDrives would ask it for all of them, which costs Wine milliseconds).
+    bool InUse(char letter) const override { return Target(letter).has_value(); }
 
     std::optional<std::string> TargetOf(const fs::path& folder) const override {
         return UnixPath(folder);
@@ -172,12 +185,17 @@ class WineLetters : public Letters {
 
 class DosLetters : public Letters {
   public:
-    std::optional<std::string> Target(char letter) const override {
+    std::optional<Shown> Target(char letter) const override {
         wchar_t target[MAX_PATH * 2];
         if (::QueryDosDeviceW(Device(letter).c_str(), target, MAX_PATH * 2) == 0) {
             return std::nullopt;
         }
-        return Utf8(target);
+        // A DOS device name has the type of the disk it shows: only its target counts.
+        return Shown{Utf8(target), 0};
+    }
+
+    bool InUse(char letter) const override {
+        return (::GetLogicalDrives() & (1u << (letter - 'A'))) != 0;
     }
 
     std::optional<std::string> TargetOf(const fs::path& folder) const override {
@@ -207,26 +225,24 @@ void ShowDriveLetters(const fs::path& bayRoot, const std::vector<VolumeEntry>& b
     }
     for (const VolumeEntry& e : before) {
         if (wanted.count(e.letter) == 0) {
-            if (const auto target = letters.Target(e.letter); target && IsBayVolume(*target)) {
+            if (const auto shown = letters.Target(e.letter); shown && IsBayVolume(shown->target)) {
                 letters.Remove(e.letter);
             }
         }
     }
-    const DWORD present = ::GetLogicalDrives();
     for (const auto& [letter, entry] : wanted) {
         const fs::path folder = (bayRoot / fs::path(entry->folder)).lexically_normal();
-        const auto target = letters.Target(letter);
-        const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
-        if (target && target == letters.TargetOf(folder) &&
-            (&letters == &dos || ::GetDriveTypeW(root) == entry->type)) {
+        const auto shown = letters.Target(letter);
+        if (shown && shown->target == letters.TargetOf(folder) &&
+            (&letters == &dos || shown->type == entry->type)) {
             continue;
         }
         // A letter that is not a bay's volume belongs to something else: it stays.
-        const bool taken = target ? !IsBayVolume(*target) : (present & (1u << (letter - 'A'))) != 0;
+        const bool taken = shown ? !IsBayVolume(shown->target) : letters.InUse(letter);
         if (taken) {
             continue;
         }
-        if (target) {
+        if (shown) {
             letters.Remove(letter);
         }
         letters.Define(letter, entry->type, folder);
