@@ -2,11 +2,20 @@
 // A bay of its own for each test, reached through the library as the programs reach it.
 
 #include <gtest/gtest.h>
-#include <openssl/sha.h>
 #include <stdlib.h>
+
+#ifdef _WIN32
+// clang-format off
+#include <windows.h>
+#include <bcrypt.h>
+// clang-format on
+#else
+#include <openssl/sha.h>
+#endif
 
 #include <array>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -22,8 +31,52 @@ using Digest = std::array<std::uint8_t, 32>;
 
 inline Digest DigestOf(std::string_view password) {
     Digest d{};
+#ifdef _WIN32
+    BCRYPT_ALG_HANDLE sha = nullptr;
+    BCRYPT_HASH_HANDLE hash = nullptr;
+    const bool done =
+        ::BCryptOpenAlgorithmProvider(&sha, BCRYPT_SHA256_ALGORITHM, nullptr, 0) >= 0 &&
+        ::BCryptCreateHash(sha, &hash, nullptr, 0, nullptr, 0, 0) >= 0 &&
+        ::BCryptHashData(hash, reinterpret_cast<PUCHAR>(const_cast<char*>(password.data())),
+                         static_cast<ULONG>(password.size()), 0) >= 0 &&
+        ::BCryptFinishHash(hash, d.data(), 32, 0) >= 0;
+    EXPECT_TRUE(done);
+    ::BCryptDestroyHash(hash);
+    ::BCryptCloseAlgorithmProvider(sha, 0);
+#else
     SHA256(reinterpret_cast<const unsigned char*>(password.data()), password.size(), d.data());
+#endif
     return d;
+}
+
+// The variable for this process and what it starts, on either system.
+inline void SetEnv(const char* name, const std::string& value) {
+#ifdef _WIN32
+    ::_putenv_s(name, value.c_str());
+#else
+    ::setenv(name, value.c_str(), 1);
+#endif
+}
+
+inline void UnsetEnv(const char* name) {
+#ifdef _WIN32
+    ::_putenv_s(name, "");
+#else
+    ::unsetenv(name);
+#endif
+}
+
+// A new empty folder of the system's temporary folder.
+inline std::filesystem::path MakeTempFolder(const std::string& prefix) {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (;;) {
+        const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                           (prefix + std::to_string(random() % 1000000000));
+        if (std::filesystem::create_directory(path)) {
+            return path;
+        }
+    }
 }
 
 struct SenseBytes {
@@ -58,21 +111,19 @@ inline SenseBytes ErrorOf(DeviceHandle handle) {
 class BayTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavik-bay-XXXXXX");
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        ::setenv("TAVIK_BAY", root_.c_str(), 1);
-        ::setenv("TAVIK_RECONNECT_MS", "200", 1);
+        root_ = MakeTempFolder("tavik-bay-");
+        SetEnv("TAVIK_BAY", root_.string());
+        SetEnv("TAVIK_RECONNECT_MS", "200");
     }
     void TearDown() override {
-        ::unsetenv("TAVIK_STILL_COUNTERS");
+        UnsetEnv("TAVIK_STILL_COUNTERS");
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
 
     // The drives' counters move only when aged, here and in the programs this test starts:
     // a loaded machine's real seconds no longer creep into what a test reads back.
-    static void StillCounters() { ::setenv("TAVIK_STILL_COUNTERS", "1", 1); }
+    static void StillCounters() { SetEnv("TAVIK_STILL_COUNTERS", "1"); }
 
     Bay bay() const { return Bay(root_); }
     const std::filesystem::path& root() const { return root_; }
