@@ -25,6 +25,12 @@ class SpawnVectors {
 
     char* const* Argv() { return argv_.data(); }
     char* const* Envp() { return envp_.data(); }
+#ifdef _WIN32
+    // What CreateProcessW takes: the arguments quoted as the C run-time splits them, and
+    // the environment block.
+    std::wstring CommandLine() const;
+    std::wstring EnvironmentBlock() const;
+#endif
 
   private:
     std::vector<std::string> args_;

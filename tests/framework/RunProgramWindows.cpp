@@ -78,6 +78,24 @@ Handle OpenInherited(const std::filesystem::path& path, bool write) {
 
 }  // namespace
 
+std::wstring SpawnVectors::CommandLine() const {
+    std::wstring line;
+    for (const std::string& a : args_) {
+        AppendQuoted(line, Wide(a));
+    }
+    return line;
+}
+
+std::wstring SpawnVectors::EnvironmentBlock() const {
+    std::wstring block;
+    for (const std::string& e : env_) {
+        block += Wide(e);
+        block += L'\0';
+    }
+    block += L'\0';
+    return block;
+}
+
 ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& args,
                          const std::vector<std::pair<std::string, std::string>>& env,
                          const std::string& stdinPath) {
@@ -85,17 +103,9 @@ ProgramResult RunProgram(const std::string& path, const std::vector<std::string>
     const std::filesystem::path out = folder / "out";
     const std::filesystem::path err = folder / "err";
 
-    SpawnVectors vectors(path, args, env);
-    std::wstring commandLine;
-    for (char* const* a = vectors.Argv(); *a != nullptr; ++a) {
-        AppendQuoted(commandLine, Wide(*a));
-    }
-    std::wstring block;
-    for (char* const* e = vectors.Envp(); *e != nullptr; ++e) {
-        block += Wide(*e);
-        block += L'\0';
-    }
-    block += L'\0';
+    const SpawnVectors vectors(path, args, env);
+    std::wstring commandLine = vectors.CommandLine();
+    std::wstring block = vectors.EnvironmentBlock();
 
     ProgramResult result;
     {

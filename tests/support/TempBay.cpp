@@ -12,6 +12,14 @@ std::filesystem::path BinDir() {
     return TAVIK_BIN_DIR;
 }
 
+std::string ProgramFile(const std::string& program) {
+#ifdef _WIN32
+    return program + ".exe";
+#else
+    return program;
+#endif
+}
+
 TempBay::TempBay() {
     root_ = tavik::test::MakeTempFolder("tavik-test");
     bay_ = root_ / "bay";
@@ -37,7 +45,7 @@ TempBay::~TempBay() {
 
 ProgramResult TempBay::Bay(std::vector<std::string> args) const {
     args.insert(args.begin(), {"--bay", bay_.string()});
-    return RunProgram((BinDir() / "tavik-bay").string(), args, {});
+    return RunProgram((BinDir() / ProgramFile("tavik-bay")).string(), args, {});
 }
 
 int TempBay::NewDrive(int capacityMb) const {
@@ -73,5 +81,5 @@ ProgramResult TempBay::Run(const std::string& program, const std::string& script
                              {"TAVIK_BAY", bay_.string()},
                              {"XDG_RUNTIME_DIR", runtime_.string()},
                              {"LANG", lang}});
-    return RunProgram((BinDir() / program).string(), args, env);
+    return RunProgram((BinDir() / ProgramFile(program)).string(), args, env);
 }
