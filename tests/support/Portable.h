@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -27,6 +28,25 @@ inline void UnsetEnv(const std::string& name) {
     ::_putenv_s(name.c_str(), "");
 #else
     ::unsetenv(name.c_str());
+#endif
+}
+
+// The UTC calendar fields of an instant, and back.
+inline std::tm UtcFields(std::time_t t) {
+    std::tm fields{};
+#ifdef _WIN32
+    ::gmtime_s(&fields, &t);
+#else
+    ::gmtime_r(&t, &fields);
+#endif
+    return fields;
+}
+
+inline std::time_t UtcInstant(std::tm fields) {
+#ifdef _WIN32
+    return ::_mkgmtime(&fields);
+#else
+    return ::timegm(&fields);
 #endif
 }
 
