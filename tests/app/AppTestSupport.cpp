@@ -1,13 +1,5 @@
 #include "AppTestSupport.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -15,6 +7,7 @@
 
 #include "auth/PasswordDigest.h"
 #include "device/Records.h"
+#include "tests/support/Portable.h"
 
 namespace {
 
@@ -45,19 +38,8 @@ tavik::AreaEntry Area(std::uint8_t type, std::uint8_t flags, std::uint64_t start
     return entry;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 std::filesystem::path MakeTempFolder(const char* stem) {
-    std::string pattern = (std::filesystem::temp_directory_path() / stem).string() + "-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder");
-    }
-    return pattern;
+    return tavik::test::MakeTempFolder(stem);
 }
 
 }  // namespace
@@ -97,8 +79,7 @@ void SetUpDrive(std::uint32_t index, const DriveSetup& setup) {
     const std::uint8_t hint = setup.hint;
     Check(TAVIK_WriteHintData(h, HintData::kAddress, &hint, 1, 0), h, "WriteHintData");
     const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    ::gmtime_r(&now, &utc);
+    const std::tm utc = *std::gmtime(&now);
     ClockRecord clock;
     clock.Set(static_cast<std::uint16_t>(utc.tm_year + 1900),
               static_cast<std::uint8_t>(utc.tm_mon + 1), static_cast<std::uint8_t>(utc.tm_mday),
@@ -122,7 +103,7 @@ std::string Snapshot(const TempBay& bay, int drive) {
 }
 
 ProgramCopy::ProgramCopy() : folder_(MakeTempFolder("tavik-app")) {
-    for (const char* file : {"TavikApp", "libTAVIKctrl.so"}) {
+    for (const std::string& file : {ProgramFile("TavikApp"), std::string(kLibraryFile)}) {
         std::filesystem::copy_file(BinDir() / file, folder_ / file);
     }
 }
@@ -141,110 +122,4 @@ void ProgramCopy::AddRestart(bool executable) {
 
 void ProgramCopy::AddBuiltRestart() {
     std::filesystem::copy_file(BinDir() / "TavikRestart", folder_ / "TavikRestart");
-}
-
-LiveProgram::LiveProgram(const TempBay& bay, const std::string& path,
-                         const std::vector<std::string>& args, const std::string& lang) {
-    // A program that ended early must fail the test, not kill it.
-    ::signal(SIGPIPE, SIG_IGN);
-    int in[2];
-    int out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
-        throw std::runtime_error("cannot make pipes");
-    }
-    errFile_ = bay.Path().parent_path() / ("live-err-" + std::to_string(::getpid()));
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-
-    SpawnVectors vectors(path, args,
-                         {{"TAVIK_UI", "script"},
-                          {"TAVIK_BAY", bay.Path().string()},
-                          {"XDG_RUNTIME_DIR", bay.RuntimeDir().string()},
-                          {"LANG", lang}});
-    const int spawned =
-        ::posix_spawn(&pid_, path.c_str(), &actions, nullptr, vectors.Argv(), vectors.Envp());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    input_ = in[1];
-    output_ = out[0];
-    if (spawned != 0) {
-        pid_ = -1;
-        throw std::runtime_error("cannot start " + path);
-    }
-}
-
-LiveProgram::~LiveProgram() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    if (input_ >= 0) {
-        ::close(input_);
-    }
-    if (output_ >= 0) {
-        ::close(output_);
-    }
-    std::error_code ignored;
-    std::filesystem::remove(errFile_, ignored);
-}
-
-bool LiveProgram::WaitFor(const std::string& line, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        for (std::size_t end; (end = out_.find('\n', searched_)) != std::string::npos;) {
-            const bool found = out_.compare(searched_, end - searched_, line) == 0;
-            searched_ = end + 1;
-            if (found) {
-                return true;
-            }
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            return false;
-        }
-        pollfd ready{output_, POLLIN, 0};
-        if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
-            return false;
-        }
-        char buffer[4096];
-        const ssize_t n = ::read(output_, buffer, sizeof buffer);
-        if (n <= 0) {
-            return false;
-        }
-        out_.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
-void LiveProgram::Send(const std::string& commands) {
-    std::size_t written = 0;
-    while (written < commands.size()) {
-        const ssize_t n = ::write(input_, commands.data() + written, commands.size() - written);
-        if (n <= 0) {
-            throw std::runtime_error("the program no longer reads its input");
-        }
-        written += static_cast<std::size_t>(n);
-    }
-}
-
-ProgramResult LiveProgram::Finish() {
-    ::close(input_);
-    input_ = -1;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(output_, buffer, sizeof buffer)) > 0;) {
-        out_.append(buffer, static_cast<std::size_t>(n));
-    }
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    ProgramResult result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = out_;
-    result.err = ReadFile(errFile_);
-    return result;
 }

@@ -2,7 +2,9 @@
 // Drives, program copies and running programs for the tests of the start-up and its
 // dialogs.
 
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 #include <chrono>
 #include <cstdint>
@@ -43,7 +45,7 @@ class ProgramCopy {
     ProgramCopy(const ProgramCopy&) = delete;
     ProgramCopy& operator=(const ProgramCopy&) = delete;
 
-    std::string App() const { return (folder_ / "TavikApp").string(); }
+    std::string App() const { return (folder_ / ProgramFile("TavikApp")).string(); }
     const std::filesystem::path& Folder() const { return folder_; }
     // A TavikRestart that leaves "restart-ran" beside it; executable or not.
     void AddRestart(bool executable);
@@ -74,9 +76,16 @@ class LiveProgram {
     ProgramResult Finish();
 
   private:
+#ifdef _WIN32
+    // Handles of the process and of our ends of its input and output.
+    void* process_ = nullptr;
+    void* input_ = nullptr;
+    void* output_ = nullptr;
+#else
     pid_t pid_ = -1;
     int input_ = -1;
     int output_ = -1;
+#endif
     std::filesystem::path errFile_;
     std::string out_;
     std::size_t searched_ = 0;

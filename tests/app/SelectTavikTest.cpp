@@ -1,4 +1,6 @@
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -152,9 +154,13 @@ bool AppearsWithin(const std::filesystem::path& path, std::chrono::seconds limit
 
 // As root the restart program starts directly; otherwise pkexec would ask a person.
 TEST_F(SelectTavik, RestartStartsTheRestartProgramAndEnds) {
+#ifdef _WIN32
+    GTEST_SKIP() << "its stand-in is a shell script; tests/system/windows starts the real one";
+#else
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root";
     }
+#endif
     bay_.NewDrive(512);
     bay_.NewDrive(512);
     program_.AddRestart(true);
@@ -166,9 +172,13 @@ TEST_F(SelectTavik, RestartStartsTheRestartProgramAndEnds) {
 }
 
 TEST_F(SelectTavik, ARestartThatCannotStartLeavesTheDialogAsItWas) {
+#ifdef _WIN32
+    GTEST_SKIP() << "its stand-in is a shell script; tests/system/windows starts the real one";
+#else
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root";
     }
+#endif
     program_.AddRestart(false);
     const ProgramResult run = Run("click IDC_RESTART_ADMIN\ndump\nkey escape\n");
     EXPECT_EQ(Only(run.out, {IDC_RESTART_ADMIN}),

@@ -3,6 +3,7 @@
 #include "Ids.h"
 #include "auth/PasswordDigest.h"
 #include "settings/Setting.h"
+#include "tests/support/Portable.h"
 
 #include <stdlib.h>
 
@@ -13,14 +14,14 @@
 
 void ApplyTest::SetUp() {
     MainDialogTest::SetUp();
-    ::setenv("TAVIK_RECONNECT_MS", "100", 1);
+    tavik::test::SetEnv("TAVIK_RECONNECT_MS", "100");
     // The drive is back in a tenth of a second; the worker need not wait whole seconds.
     CSetting::DefaultPace() = {.attempts = 60, .intervalMs = 100};
 }
 
 void ApplyTest::TearDown() {
     CSetting::DefaultPace() = {};
-    ::unsetenv("TAVIK_RECONNECT_MS");
+    tavik::test::UnsetEnv("TAVIK_RECONNECT_MS");
     MainDialogTest::TearDown();
 }
 

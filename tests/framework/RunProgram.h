@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,6 +25,12 @@ class SpawnVectors {
 
     char* const* Argv() { return argv_.data(); }
     char* const* Envp() { return envp_.data(); }
+#ifdef _WIN32
+    // What CreateProcessW takes: the arguments quoted as the C run-time splits them, and
+    // the environment block.
+    std::wstring CommandLine() const;
+    std::wstring EnvironmentBlock() const;
+#endif
 
   private:
     std::vector<std::string> args_;
@@ -38,3 +45,6 @@ class SpawnVectors {
 ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& args,
                          const std::vector<std::pair<std::string, std::string>>& env,
                          const std::string& stdinPath = {});
+
+// The whole content of a file, or "" when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& path);

@@ -4,6 +4,7 @@
 
 #include "Ids.h"
 #include "MainDialogFixture.h"
+#include "tests/support/Portable.h"
 
 using Clocks = MainDialogTest;
 
@@ -23,8 +24,7 @@ std::vector<std::string> Texts(const std::string& transcript, int id) {
 // The instant as a clock nine hours east of UTC shows it.
 std::string Japan(std::time_t t) {
     t += 9 * 3600;
-    std::tm fields{};
-    ::gmtime_r(&t, &fields);
+    const std::tm fields = tavik::test::UtcFields(t);
     char text[32];
     std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &fields);
     return text;
@@ -35,7 +35,7 @@ std::time_t Utc(int year, int month, int day) {
     fields.tm_year = year - 1900;
     fields.tm_mon = month - 1;
     fields.tm_mday = day;
-    return ::timegm(&fields);
+    return tavik::test::UtcInstant(fields);
 }
 
 // The texts a clock shows at some second of [from, to].

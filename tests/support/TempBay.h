@@ -29,7 +29,7 @@ class TempBay {
     // One key=value of tavik-bay show N.
     std::string Show(int drive, const std::string& key) const;
 
-    // Runs a program of build/bin (e.g. "TavikApp") with the script backend reading
+    // Runs a program of build/bin (e.g. "TavikApp", without ".exe") with the script backend reading
     // `script`, on this bay, in English unless `lang` says otherwise.
     ProgramResult Run(const std::string& program, const std::string& script,
                       const std::vector<std::string>& args = {},
@@ -45,3 +45,13 @@ class TempBay {
 
 // The folder of the built programs.
 std::filesystem::path BinDir();
+
+// A program's file name on this system ("TavikApp.exe" on Windows).
+std::string ProgramFile(const std::string& program);
+
+// The device-control library's file name on this system.
+#ifdef _WIN32
+inline constexpr const char* kLibraryFile = "TAVIKctrl.dll";
+#else
+inline constexpr const char* kLibraryFile = "libTAVIKctrl.so";
+#endif

@@ -1,21 +1,11 @@
 #include "system/VolumeTable.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
+#include <algorithm>
 
 namespace tavik {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::string_view kHeader = "tavik-volumes 1";
-
-const char* Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? value : nullptr;
-}
 
 bool KnownType(unsigned type) {
     return type == 2 || type == 3;
@@ -48,22 +38,6 @@ bool Carried(const VolumeEntry& e) {
 }
 
 }  // namespace
-
-fs::path VolumeTableFolder() {
-    if (const char* bay = Env("TAVIK_BAY")) {
-        return bay;
-    }
-    if (const char* state = Env("XDG_STATE_HOME")) {
-        return fs::path(state) / "tavik" / "bay";
-    }
-    const char* home = Env("HOME");
-    if (home == nullptr) {
-        if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr) {
-            home = pw->pw_dir;
-        }
-    }
-    return fs::path(home != nullptr ? home : "/") / ".local" / "state" / "tavik" / "bay";
-}
 
 std::string FormatVolumeTable(const std::vector<VolumeEntry>& entries) {
     std::string text(kHeader);

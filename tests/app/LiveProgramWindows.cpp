@@ -1,0 +1,147 @@
+#include <windows.h>
+
+#include <stdexcept>
+#include <thread>
+
+#include "AppTestSupport.h"
+
+namespace {
+
+void Close(void*& handle) {
+    if (handle != nullptr) {
+        ::CloseHandle(handle);
+        handle = nullptr;
+    }
+}
+
+// A pipe whose one end the child inherits; the other end stays ours alone.
+void MakePipe(HANDLE& read, HANDLE& write, bool childReads) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    if (!::CreatePipe(&read, &write, &inherit, 0)) {
+        throw std::runtime_error("cannot make pipes");
+    }
+    ::SetHandleInformation(childReads ? write : read, HANDLE_FLAG_INHERIT, 0);
+}
+
+}  // namespace
+
+LiveProgram::LiveProgram(const TempBay& bay, const std::string& path,
+                         const std::vector<std::string>& args, const std::string& lang) {
+    HANDLE childIn = nullptr;
+    HANDLE ourIn = nullptr;
+    HANDLE ourOut = nullptr;
+    HANDLE childOut = nullptr;
+    MakePipe(childIn, ourIn, true);
+    MakePipe(ourOut, childOut, false);
+    input_ = ourIn;
+    output_ = ourOut;
+
+    errFile_ = bay.Path().parent_path() / ("live-err-" + std::to_string(::GetCurrentProcessId()));
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE childErr = ::CreateFileW(errFile_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+
+    SpawnVectors vectors(path, args,
+                         {{"TAVIK_UI", "script"},
+                          {"TAVIK_BAY", bay.Path().string()},
+                          {"XDG_RUNTIME_DIR", bay.RuntimeDir().string()},
+                          {"LANG", lang}});
+    std::wstring commandLine = vectors.CommandLine();
+    std::wstring block = vectors.EnvironmentBlock();
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = childIn;
+    startup.hStdOutput = childOut;
+    startup.hStdError = childErr;
+    PROCESS_INFORMATION process{};
+    const bool started =
+        ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                         CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup, &process);
+    ::CloseHandle(childIn);
+    ::CloseHandle(childOut);
+    if (childErr != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(childErr);
+    }
+    if (!started) {
+        Close(input_);
+        Close(output_);
+        throw std::runtime_error("cannot start " + path);
+    }
+    ::CloseHandle(process.hThread);
+    process_ = process.hProcess;
+}
+
+LiveProgram::~LiveProgram() {
+    if (process_ != nullptr) {
+        ::TerminateProcess(process_, 1);
+        ::WaitForSingleObject(process_, INFINITE);
+        Close(process_);
+    }
+    Close(input_);
+    Close(output_);
+    std::error_code ignored;
+    std::filesystem::remove(errFile_, ignored);
+}
+
+bool LiveProgram::WaitFor(const std::string& line, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        for (std::size_t end; (end = out_.find('\n', searched_)) != std::string::npos;) {
+            const bool found = out_.compare(searched_, end - searched_, line) == 0;
+            searched_ = end + 1;
+            if (found) {
+                return true;
+            }
+        }
+        // An anonymous pipe cannot be waited on with a time limit: look, and nap.
+        DWORD available = 0;
+        if (!::PeekNamedPipe(output_, nullptr, 0, nullptr, &available, nullptr)) {
+            return false;
+        }
+        if (available == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        char buffer[4096];
+        DWORD n = 0;
+        if (!::ReadFile(output_, buffer, sizeof buffer, &n, nullptr) || n == 0) {
+            return false;
+        }
+        out_.append(buffer, n);
+    }
+}
+
+void LiveProgram::Send(const std::string& commands) {
+    std::size_t written = 0;
+    while (written < commands.size()) {
+        DWORD n = 0;
+        if (!::WriteFile(input_, commands.data() + written,
+                         static_cast<DWORD>(commands.size() - written), &n, nullptr) ||
+            n == 0) {
+            throw std::runtime_error("the program no longer reads its input");
+        }
+        written += n;
+    }
+}
+
+ProgramResult LiveProgram::Finish() {
+    Close(input_);
+    char buffer[4096];
+    for (DWORD n = 0; ::ReadFile(output_, buffer, sizeof buffer, &n, nullptr) && n > 0;) {
+        out_.append(buffer, n);
+    }
+    ::WaitForSingleObject(process_, INFINITE);
+    DWORD status = 0;
+    ::GetExitCodeProcess(process_, &status);
+    Close(process_);
+    ProgramResult result;
+    result.status = static_cast<int>(status);
+    result.out = out_;
+    result.err = ReadWholeFile(errFile_);
+    return result;
+}
