@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the default build, then under the sanitizers, then a short
-# run of each fuzz target (the fuzz preset builds only those, with clang).
+# run of each fuzz target (the fuzz preset builds only those, with clang), then the Windows
+# build with its tests under Wine, and the 32-bit Windows build, whose interface is
+# inspected (it cannot run here).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
 
 jobs=$(nproc)
-for preset in ${TAVIK_PRESETS:-default asan tsan fuzz}; do
+for preset in ${TAVIK_PRESETS:-default asan tsan fuzz windows windows-x86}; do
     echo "=== $preset ==="
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"

@@ -1,8 +1,5 @@
 #include "device/emulator/Bay.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -12,7 +9,6 @@
 #include "device/emulator/Dir.h"
 #include "device/emulator/Drive.h"
 #include "device/emulator/StateError.h"
-#include "system/VolumeTable.h"
 
 namespace tavik {
 namespace fs = std::filesystem;
@@ -44,11 +40,6 @@ std::vector<std::string> AreaFoldersInUse(const DriveState& state) {
 }
 
 }  // namespace
-
-fs::path DefaultBayRoot() {
-    // The system's volume table lives in the bay: one place says where that is.
-    return VolumeTableFolder();
-}
 
 fs::path Bay::DriveFolder(unsigned number) const {
     return root_ / "drives" / std::to_string(number);

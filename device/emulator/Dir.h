@@ -1,22 +1,34 @@
 #pragma once
-// A folder of the bay held open by its descriptor. Everything below it is reached by name
-// relative to that descriptor and never through a link, so a process running as root on
-// a bay its user owns reads, writes, empties, re-owns and re-modes nothing outside it,
-// whatever the user planted there. A link, or a folder of the bay that is not a real
-// folder of the bay's owner, is a damaged drive (StateError, kErrorFileCorrupt).
+// A folder of the bay held open by its handle. Everything below it is reached by name
+// and never through a link, so a process running with more rights than the bay's user
+// (root, an elevated program) reads, writes, empties, re-owns and re-modes nothing
+// outside it, whatever the user planted there. A link, or a folder of the bay that is not
+// a real folder of the bay's owner, is a damaged drive (StateError, kErrorFileCorrupt).
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "system/UniqueFd.h"
+#include "device/emulator/BayFile.h"
 
 namespace tavik {
+
+enum class EntryKind { kFile, kFolder, kLink, kOther };
+
+struct Entry {
+    EntryKind kind = EntryKind::kOther;
+    // The bay owner's, or otherwise one that may stand in the bay.
+    bool trusted = false;
+};
+
+enum class FileAccess {
+    kRead,
+    kReadWrite,
+    // A new file for writing, made only when none is there (errno EEXIST otherwise).
+    kCreate,
+};
 
 class Dir {
   public:
@@ -26,35 +38,31 @@ class Dir {
     // The same, made with any missing parents first, each new one owned as its parent.
     static Dir MakeRoot(const std::filesystem::path& root);
 
-    int fd() const { return fd_.get(); }
-    uid_t owner() const { return owner_; }
-
     // The folder name below: nullopt when there is none; refused when it is a link,
     // not a folder, or not the bay owner's.
     std::optional<Dir> Sub(const std::string& name) const;
-    // The same, made first (mode 0700, owned as this folder) when missing; its mode is
-    // 0700 afterwards either way.
+    // The same, made first (for the owner only, owned as this folder) when missing; for
+    // the owner only afterwards either way.
     Dir MakeSub(const std::string& name) const;
     // Makes the folder name; false when it exists already.
     bool MakeSubExclusive(const std::string& name) const;
 
-    // Opens the file name (flags as open's, O_NOFOLLOW and O_CLOEXEC added); an invalid
-    // UniqueFd with errno set when open fails, ENOENT for a missing file. An existing file that
-    // is not a regular file of the bay's owner is refused. A file it creates is owned as
-    // this folder.
-    UniqueFd OpenFile(const std::string& name, int flags, mode_t mode = 0600) const;
-    // Gives fd (made here) the owner and group of like, a stat of this folder or of the
-    // file it replaces. Best effort, and only as root: a plain user cannot give files
-    // away and needs not.
-    static void KeepOwner(int fd, const struct stat& like);
+    // Opens the file name, never through a link; an invalid BayFile with errno set when
+    // that fails, ENOENT for a missing file. An existing file that is not a regular file
+    // of the bay's owner is refused. A file it creates is owned as this folder.
+    BayFile OpenFile(const std::string& name, FileAccess access) const;
+    // Gives file, made here to replace the entry like, that entry's owner and group, or
+    // this folder's when like is no regular file. Only where a process may give files
+    // away (root): a plain user needs not.
+    void KeepOwner(const BayFile& file, const std::string& like) const;
 
-    // lstat of name; nullopt when it does not exist.
-    std::optional<struct stat> Stat(const std::string& name) const;
-    const struct stat& Self() const { return self_; }
-    // Whether an entry of this stat may stand in the bay: the bay owner's.
-    bool Trusts(const struct stat& st) const;
+    // What the entry name is, not following a link; nullopt when it does not exist.
+    std::optional<Entry> Stat(const std::string& name) const;
+    // The identity of the file name as BayFile::Id gives it; nullopt when it is missing.
+    std::optional<FileId> Id(const std::string& name) const;
     std::vector<std::string> Names() const;
 
+    // Replaces to with from.
     void Rename(const std::string& from, const std::string& to) const;
     // Removes the entry name, a folder with everything inside; links are removed, never
     // followed. Missing is fine.
@@ -64,19 +72,13 @@ class Dir {
     void Sync() const;
 
   private:
-    Dir(UniqueFd fd, const struct stat& self, uid_t owner)
-        : fd_(std::move(fd)), self_(self), owner_(owner) {}
+    Dir(BayFile handle, std::filesystem::path path, std::uint64_t owner)
+        : handle_(std::move(handle)), path_(std::move(path)), owner_(owner) {}
 
-    UniqueFd fd_;
-    struct stat self_ {};
-    uid_t owner_ = 0;
+    BayFile handle_;
+    std::filesystem::path path_;
+    std::uint64_t owner_ = 0;
 };
-
-// Writes text whole to fd; false with errno set when a write fails.
-bool WriteWhole(int fd, std::string_view text);
-// The rest of fd's file; nullopt with errno set when a read fails, EFBIG when it holds
-// more than most bytes.
-std::optional<std::string> ReadWhole(int fd, std::size_t most);
 
 // The StateError of a bay entry that is not what it must be.
 [[noreturn]] void Damaged(const std::string& what);

@@ -1,10 +1,5 @@
 #include "device/emulator/DriveStore.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -15,7 +10,6 @@
 #include <utility>
 
 #include "device/emulator/StateError.h"
-#include "system/UniqueFd.h"
 
 namespace tavik {
 namespace {
@@ -31,42 +25,26 @@ constexpr const char* kLockName = "lock";
 // The lock lives in a file of its own, since renaming replaces the state file.
 class FolderLock {
   public:
-    FolderLock(const Dir& folder, int operation) : fd_(Open(folder)) {
-        while (::flock(fd_.get(), operation) != 0) {
-            if (errno != EINTR) {
-                Fail(kErrorGeneralFailure, "cannot lock the drive");
-            }
+    FolderLock(const Dir& folder, bool exclusive) : file_(Open(folder)) {
+        if (!file_.Lock(exclusive)) {
+            Fail(kErrorGeneralFailure, "cannot lock the drive");
         }
     }
 
   private:
-    static UniqueFd Open(const Dir& folder) {
-        UniqueFd fd = folder.OpenFile(kLockName, O_RDWR | O_CREAT);
-        if (!fd && errno == EEXIST) {
-            fd = folder.OpenFile(kLockName, O_RDWR);
+    static BayFile Open(const Dir& folder) {
+        BayFile file = folder.OpenFile(kLockName, FileAccess::kCreate);
+        if (!file && errno == EEXIST) {
+            file = folder.OpenFile(kLockName, FileAccess::kReadWrite);
         }
-        if (!fd) {
+        if (!file) {
             Fail(kErrorGeneralFailure, "cannot open the drive's lock");
         }
-        return fd;
+        return file;
     }
 
-    UniqueFd fd_;
+    BayFile file_;
 };
-
-struct FileId {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::int64_t mtimeNs = 0;
-    std::int64_t ctimeNs = 0;
-    bool operator==(const FileId&) const = default;
-};
-
-FileId IdOf(const struct stat& st) {
-    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
-            st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
-}
 
 // Parsed states by file identity: a drive read again without a change in between is
 // not parsed again. Renaming gives every written state a new identity.
@@ -100,8 +78,8 @@ ParseCache& Cache() {
     return cache;
 }
 
-std::string ReadAll(int fd) {
-    std::optional<std::string> text = ReadWhole(fd, 1u << 20);
+std::string ReadAll(const BayFile& file) {
+    std::optional<std::string> text = file.ReadWhole(1u << 20);
     if (!text) {
         if (errno == EFBIG) {
             throw StateError(kErrorFileCorrupt, "state file is too large");
@@ -113,28 +91,27 @@ std::string ReadAll(int fd) {
 
 // Caller holds the folder lock; path names the file for the cache.
 DriveState Load(const Dir& folder, const std::string& path) {
-    const UniqueFd fd = folder.OpenFile(kStateName, O_RDONLY);
-    if (!fd) {
+    const BayFile file = folder.OpenFile(kStateName, FileAccess::kRead);
+    if (!file) {
         if (errno == ENOENT) {
             throw StateError(kErrorFileCorrupt, "state file is missing");
         }
         Fail(kErrorGeneralFailure, "cannot open the drive's state");
     }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
+    const std::optional<FileId> id = file.Id();
+    if (!id) {
         Fail(kErrorGeneralFailure, "cannot examine the drive's state");
     }
-    const FileId id = IdOf(st);
-    if (auto cached = Cache().Find(path, id)) {
+    if (auto cached = Cache().Find(path, *id)) {
         return *cached;
     }
-    DriveState state = ParseDriveState(ReadAll(fd.get()));
-    Cache().Store(path, id, state);
+    DriveState state = ParseDriveState(ReadAll(file));
+    Cache().Store(path, *id, state);
     return state;
 }
 
-void WriteAll(int fd, const std::string& text) {
-    if (!WriteWhole(fd, text)) {
+void WriteAll(const BayFile& file, const std::string& text) {
+    if (!file.WriteWhole(text)) {
         Fail(kErrorGeneralFailure, "cannot write the drive's state");
     }
 }
@@ -144,31 +121,31 @@ void Store(const Dir& folder, const std::string& path, const DriveState& state) 
     const std::string text = SerializeDriveState(state);
     // What a killed writer left behind goes; anything else there is not ours to replace.
     if (const auto left = folder.Stat(kTempName)) {
-        if (!S_ISREG(left->st_mode) || !folder.Trusts(*left)) {
+        if (left->kind != EntryKind::kFile || !left->trusted) {
             Damaged(std::string(kTempName) + " is not a file of the bay's owner");
         }
         folder.Remove(kTempName);
     }
     {
-        UniqueFd fd = folder.OpenFile(kTempName, O_WRONLY | O_CREAT);
-        if (!fd) {
+        BayFile file = folder.OpenFile(kTempName, FileAccess::kCreate);
+        if (!file) {
             Fail(kErrorGeneralFailure, "cannot create the drive's state");
         }
         // The new file takes the place of the old one, owner included.
-        const auto old = folder.Stat(kStateName);
-        Dir::KeepOwner(fd.get(), old && S_ISREG(old->st_mode) ? *old : folder.Self());
-        WriteAll(fd.get(), text);
-        if (::fsync(fd.get()) != 0) {
+        folder.KeepOwner(file, kStateName);
+        WriteAll(file, text);
+        if (!file.Flush()) {
             Fail(kErrorGeneralFailure, "cannot flush the drive's state");
         }
-        if (fd.close() != 0) {
+        if (const int error = file.Close(); error != 0) {
+            errno = error;
             Fail(kErrorGeneralFailure, "cannot close the drive's state");
         }
     }
     folder.Rename(kTempName, kStateName);
     folder.Sync();
-    if (const auto st = folder.Stat(kStateName)) {
-        Cache().Store(path, IdOf(*st), state);
+    if (const auto id = folder.Id(kStateName)) {
+        Cache().Store(path, *id, state);
     }
 }
 
@@ -193,12 +170,12 @@ Dir DriveStore::OpenFolder() const {
         if (!st) {
             continue;
         }
-        if (S_ISLNK(st->st_mode)) {
+        if (st->kind == EntryKind::kLink) {
             Damaged(name + " is a link");
         }
         const bool file = name == kStateName || name == kLockName;
         if ((file || IsAreaName(name)) &&
-            (!folder->Trusts(*st) || !(file ? S_ISREG(st->st_mode) : S_ISDIR(st->st_mode)))) {
+            (!st->trusted || st->kind != (file ? EntryKind::kFile : EntryKind::kFolder))) {
             Damaged(name + " is not a " + (file ? "file" : "folder") + " of the bay's owner");
         }
     }
@@ -214,7 +191,7 @@ bool DriveStore::Exists() const {
         if (!entry) {
             return false;
         }
-        if (!S_ISDIR(entry->st_mode)) {
+        if (entry->kind != EntryKind::kFolder) {
             return true;
         }
         const auto folder = drives->Sub(name);
@@ -230,14 +207,14 @@ std::string DriveStore::StatePath() const {
 
 DriveState DriveStore::Read() const {
     const Dir folder = OpenFolder();
-    FolderLock lock(folder, LOCK_SH);
+    FolderLock lock(folder, false);
     return Load(folder, StatePath());
 }
 
 void DriveStore::Update(const std::function<void(DriveState&)>& change,
                         const std::function<void(const DriveState&)>& afterWrite) const {
     const Dir folder = OpenFolder();
-    FolderLock lock(folder, LOCK_EX);
+    FolderLock lock(folder, true);
     const DriveState before = Load(folder, StatePath());
     DriveState after = before;
     change(after);
@@ -251,7 +228,7 @@ void DriveStore::Update(const std::function<void(DriveState&)>& change,
 
 void DriveStore::Create(const DriveState& state) const {
     const Dir folder = OpenFolder();
-    FolderLock lock(folder, LOCK_EX);
+    FolderLock lock(folder, true);
     Store(folder, StatePath(), state);
 }
 

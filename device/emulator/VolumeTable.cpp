@@ -1,10 +1,5 @@
 #include "device/emulator/VolumeTable.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -12,6 +7,7 @@
 
 #include "device/emulator/Clock.h"
 #include "device/emulator/Dir.h"
+#include "device/emulator/DriveLetters.h"
 #include "device/emulator/StateError.h"
 #include "system/VolumeTable.h"
 
@@ -25,25 +21,23 @@ constexpr const char* kTempName = "volumes.tmp";
 
 // Writers of the table take turns, so that a table computed earlier never replaces one
 // computed later. Invalid when the bay cannot hold the lock; the table is then left alone.
-UniqueFd LockTable(const Dir& root) {
-    UniqueFd fd = root.OpenFile(kLockName, O_RDWR | O_CREAT);
-    if (!fd && errno == EEXIST) {
-        fd = root.OpenFile(kLockName, O_RDWR);
+BayFile LockTable(const Dir& root) {
+    BayFile file = root.OpenFile(kLockName, FileAccess::kCreate);
+    if (!file && errno == EEXIST) {
+        file = root.OpenFile(kLockName, FileAccess::kReadWrite);
     }
-    while (fd && ::flock(fd.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            return UniqueFd();
-        }
+    if (file && !file.Lock(true)) {
+        return BayFile();
     }
-    return fd;
+    return file;
 }
 
 // The table as it stands; empty when it cannot be read, so that it is written again.
 std::string ReadText(const Dir& root) {
-    const UniqueFd fd = root.OpenFile(std::string(kVolumeTableFile), O_RDONLY);
+    const BayFile file = root.OpenFile(std::string(kVolumeTableFile), FileAccess::kRead);
     std::optional<std::string> text;
-    if (fd) {
-        text = ReadWhole(fd.get(), 1u << 20);
+    if (file) {
+        text = file.ReadWhole(1u << 20);
     }
     return text.value_or(std::string());
 }
@@ -52,11 +46,11 @@ std::string ReadText(const Dir& root) {
 // table or the new one. Caller holds the table's lock, so the temporary name is its own.
 void WriteTable(const Dir& root, const std::string& text) {
     root.Remove(kTempName);
-    UniqueFd fd = root.OpenFile(kTempName, O_WRONLY | O_CREAT);
-    if (!fd) {
+    BayFile file = root.OpenFile(kTempName, FileAccess::kCreate);
+    if (!file) {
         return;
     }
-    if (!WriteWhole(fd.get(), text) || ::fsync(fd.get()) != 0 || fd.close() != 0) {
+    if (!file.WriteWhole(text) || !file.Flush() || file.Close() != 0) {
         root.Remove(kTempName);
         return;
     }
@@ -76,13 +70,13 @@ std::vector<VolumeEntry> Entries(const fs::path& root, const std::vector<Volume>
 
 // The bay's own folder and the table's lock; nothing when either cannot be had (a bay
 // that is not there must not be made by asking, a damaged one is left as it is).
-std::optional<std::pair<Dir, UniqueFd>> OpenTable(const fs::path& root) {
+std::optional<std::pair<Dir, BayFile>> OpenTable(const fs::path& root) {
     try {
         std::optional<Dir> folder = Dir::OpenRoot(root);
         if (!folder) {
             return std::nullopt;
         }
-        UniqueFd lock = LockTable(*folder);
+        BayFile lock = LockTable(*folder);
         if (!lock) {
             return std::nullopt;
         }
@@ -110,10 +104,13 @@ std::vector<Volume> PublishVolumes(const Bay& bay) {
         return volumes;
     }
     try {
-        const std::string text = FormatVolumeTable(Entries(root, volumes));
-        if (ReadText(table->first) != text) {
+        const std::vector<VolumeEntry> entries = Entries(root, volumes);
+        const std::string text = FormatVolumeTable(entries);
+        const std::string before = ReadText(table->first);
+        if (before != text) {
             WriteTable(table->first, text);
         }
+        ShowDriveLetters(root, ParseVolumeTable(before), entries);
     } catch (const StateError&) {
         // The drive's own answer stands; a table that cannot be written keeps the old one.
     }

@@ -57,7 +57,7 @@ bool ErrorInfoFails(const HandleTarget& target) {
 
 extern "C" {
 
-uint32_t TAVIK_SearchDevices(void) {
+uint32_t TAVIK_API TAVIK_SearchDevices(void) {
     return Guarded(0, [] {
         const Bay bay(DefaultBayRoot());
         PublishVolumes(bay);
@@ -74,7 +74,7 @@ uint32_t TAVIK_SearchDevices(void) {
     });
 }
 
-DeviceHandle TAVIK_GetDeviceHandle(uint32_t index) {
+DeviceHandle TAVIK_API TAVIK_GetDeviceHandle(uint32_t index) {
     return Guarded(0, [index]() -> std::uint32_t {
         const Bay bay(DefaultBayRoot());
         PublishVolumes(bay);
@@ -93,18 +93,18 @@ DeviceHandle TAVIK_GetDeviceHandle(uint32_t index) {
     });
 }
 
-uint32_t TAVIK_IsExistDevice(DeviceHandle handle) {
+uint32_t TAVIK_API TAVIK_IsExistDevice(DeviceHandle handle) {
     return OnDrive(handle, Function::kIsExistDevice, Access::kStatus,
                    [](Drive&, const HandleTarget&) { return Result::Ok(); });
 }
 
-uint32_t TAVIK_CloseDevice(DeviceHandle handle) {
+uint32_t TAVIK_API TAVIK_CloseDevice(DeviceHandle handle) {
     // The handle stays usable: logout and settings still go through it afterwards.
     return OnDrive(handle, Function::kCloseDevice, Access::kStatus,
                    [](Drive&, const HandleTarget&) { return Result::Ok(); });
 }
 
-uint32_t TAVIK_ReconnectDevice(DeviceHandle handle) {
+uint32_t TAVIK_API TAVIK_ReconnectDevice(DeviceHandle handle) {
     const std::int64_t delay = ReconnectDelayMs();
     return OnDrive(handle, Function::kReconnectDevice, Access::kControl,
                    [delay](Drive& drive, const HandleTarget&) {
@@ -113,7 +113,7 @@ uint32_t TAVIK_ReconnectDevice(DeviceHandle handle) {
                    });
 }
 
-uint32_t TAVIK_GetLogicalDrives(DeviceHandle handle) {
+uint32_t TAVIK_API TAVIK_GetLogicalDrives(DeviceHandle handle) {
     HandleTarget target;
     if (OnDrive(handle, Function::kGetLogicalDrives, Access::kStatus,
                 [&target](Drive&, const HandleTarget& t) {
@@ -127,7 +127,7 @@ uint32_t TAVIK_GetLogicalDrives(DeviceHandle handle) {
                    [&target] { return LetterMask(PublishVolumes(Bay(target.bay)), target.drive); });
 }
 
-uint32_t TAVIK_GetErrorInfo(DeviceHandle handle, uint8_t* errorInfo) {
+uint32_t TAVIK_API TAVIK_GetErrorInfo(DeviceHandle handle, uint8_t* errorInfo) {
     if (errorInfo == nullptr) {
         return 0;
     }
@@ -147,7 +147,7 @@ uint32_t TAVIK_GetErrorInfo(DeviceHandle handle, uint8_t* errorInfo) {
     });
 }
 
-uint32_t TAVIK_GetDeviceStatus(DeviceHandle handle, uint8_t* status, uint32_t size) {
+uint32_t TAVIK_API TAVIK_GetDeviceStatus(DeviceHandle handle, uint8_t* status, uint32_t size) {
     if (status == nullptr || size != DeviceStatus::kSize) {
         return Finish(handle, BadArgument());
     }
@@ -160,8 +160,8 @@ uint32_t TAVIK_GetDeviceStatus(DeviceHandle handle, uint8_t* status, uint32_t si
                    });
 }
 
-uint32_t TAVIK_GetTimeStatus(DeviceHandle handle, uint8_t* timeStatus, uint32_t size,
-                             uint32_t /*reserved*/) {
+uint32_t TAVIK_API TAVIK_GetTimeStatus(DeviceHandle handle, uint8_t* timeStatus, uint32_t size,
+                                       uint32_t /*reserved*/) {
     if (timeStatus == nullptr || size != TimeStatus::kSize) {
         return Finish(handle, BadArgument());
     }
@@ -174,7 +174,7 @@ uint32_t TAVIK_GetTimeStatus(DeviceHandle handle, uint8_t* timeStatus, uint32_t 
                    });
 }
 
-uint32_t TAVIK_SetCurrentTime(DeviceHandle handle, const uint8_t* clock, uint32_t size) {
+uint32_t TAVIK_API TAVIK_SetCurrentTime(DeviceHandle handle, const uint8_t* clock, uint32_t size) {
     if (clock == nullptr || size != ClockRecord::kSize) {
         return Finish(handle, BadArgument());
     }
@@ -185,7 +185,7 @@ uint32_t TAVIK_SetCurrentTime(DeviceHandle handle, const uint8_t* clock, uint32_
         [&record](Drive& drive, const HandleTarget&) { return drive.SetCurrentTime(record); });
 }
 
-uint32_t TAVIK_Authenticate(DeviceHandle handle, uint32_t stage, const uint8_t* digest) {
+uint32_t TAVIK_API TAVIK_Authenticate(DeviceHandle handle, uint32_t stage, const uint8_t* digest) {
     if (digest == nullptr) {
         return Finish(handle, BadArgument());
     }
@@ -194,14 +194,14 @@ uint32_t TAVIK_Authenticate(DeviceHandle handle, uint32_t stage, const uint8_t* 
         [=](Drive& drive, const HandleTarget&) { return drive.Authenticate(stage, digest); });
 }
 
-uint32_t TAVIK_Logout(DeviceHandle handle) {
+uint32_t TAVIK_API TAVIK_Logout(DeviceHandle handle) {
     return OnDrive(handle, Function::kLogout, Access::kControl,
                    [](Drive& drive, const HandleTarget&) { return drive.Logout(); });
 }
 
-uint32_t TAVIK_SetAuthInfo_L1(DeviceHandle handle, const uint8_t* digest, uint32_t /*arg1*/,
-                              uint32_t /*arg2*/, uint32_t trials, uint32_t /*arg4*/,
-                              uint32_t /*arg5*/, uint32_t /*arg6*/) {
+uint32_t TAVIK_API TAVIK_SetAuthInfo_L1(DeviceHandle handle, const uint8_t* digest,
+                                        uint32_t /*arg1*/, uint32_t /*arg2*/, uint32_t trials,
+                                        uint32_t /*arg4*/, uint32_t /*arg5*/, uint32_t /*arg6*/) {
     if (digest == nullptr) {
         return Finish(handle, BadArgument());
     }
@@ -210,10 +210,10 @@ uint32_t TAVIK_SetAuthInfo_L1(DeviceHandle handle, const uint8_t* digest, uint32
         [=](Drive& drive, const HandleTarget&) { return drive.SetAuthInfoL1(digest, trials); });
 }
 
-uint32_t TAVIK_SetAuthInfo_L2(DeviceHandle handle, const uint8_t* firstDigest,
-                              const uint8_t* secondDigest, uint32_t /*arg1*/, uint32_t /*arg2*/,
-                              uint32_t /*arg3*/, uint32_t /*arg4*/, uint32_t /*arg5*/,
-                              uint32_t /*arg6*/) {
+uint32_t TAVIK_API TAVIK_SetAuthInfo_L2(DeviceHandle handle, const uint8_t* firstDigest,
+                                        const uint8_t* secondDigest, uint32_t /*arg1*/,
+                                        uint32_t /*arg2*/, uint32_t /*arg3*/, uint32_t /*arg4*/,
+                                        uint32_t /*arg5*/, uint32_t /*arg6*/) {
     if (firstDigest == nullptr || secondDigest == nullptr) {
         return Finish(handle, BadArgument());
     }
@@ -223,10 +223,10 @@ uint32_t TAVIK_SetAuthInfo_L2(DeviceHandle handle, const uint8_t* firstDigest,
                    });
 }
 
-uint32_t TAVIK_ChangeAuthInfo_L1(DeviceHandle handle, const uint8_t* newDigest,
-                                 const uint8_t* currentDigest, uint32_t /*arg1*/, uint32_t /*arg2*/,
-                                 uint32_t trials, uint32_t /*arg4*/, uint32_t /*arg5*/,
-                                 uint32_t /*arg6*/) {
+uint32_t TAVIK_API TAVIK_ChangeAuthInfo_L1(DeviceHandle handle, const uint8_t* newDigest,
+                                           const uint8_t* currentDigest, uint32_t /*arg1*/,
+                                           uint32_t /*arg2*/, uint32_t trials, uint32_t /*arg4*/,
+                                           uint32_t /*arg5*/, uint32_t /*arg6*/) {
     if (newDigest == nullptr || currentDigest == nullptr) {
         return Finish(handle, BadArgument());
     }
@@ -236,10 +236,11 @@ uint32_t TAVIK_ChangeAuthInfo_L1(DeviceHandle handle, const uint8_t* newDigest,
                    });
 }
 
-uint32_t TAVIK_ChangeAuthInfo_L2(DeviceHandle handle, const uint8_t* newFirstDigest,
-                                 const uint8_t* currentFirstDigest, const uint8_t* newSecondDigest,
-                                 uint32_t /*arg1*/, uint32_t /*arg2*/, uint32_t /*arg3*/,
-                                 uint32_t /*arg4*/, uint32_t /*arg5*/, uint32_t /*arg6*/) {
+uint32_t TAVIK_API TAVIK_ChangeAuthInfo_L2(DeviceHandle handle, const uint8_t* newFirstDigest,
+                                           const uint8_t* currentFirstDigest,
+                                           const uint8_t* newSecondDigest, uint32_t /*arg1*/,
+                                           uint32_t /*arg2*/, uint32_t /*arg3*/, uint32_t /*arg4*/,
+                                           uint32_t /*arg5*/, uint32_t /*arg6*/) {
     if (newFirstDigest == nullptr || currentFirstDigest == nullptr || newSecondDigest == nullptr) {
         return Finish(handle, BadArgument());
     }
@@ -250,30 +251,31 @@ uint32_t TAVIK_ChangeAuthInfo_L2(DeviceHandle handle, const uint8_t* newFirstDig
                    });
 }
 
-uint32_t TAVIK_SetEncryptionInfo(DeviceHandle handle, const uint8_t* key, uint32_t /*arg1*/,
-                                 uint32_t /*arg2*/) {
+uint32_t TAVIK_API TAVIK_SetEncryptionInfo(DeviceHandle handle, const uint8_t* key,
+                                           uint32_t /*arg1*/, uint32_t /*arg2*/) {
     return OnDrive(handle, Function::kSetEncryptionInfo, Access::kCommand,
                    [=](Drive& drive, const HandleTarget&) { return drive.SetEncryptionInfo(key); });
 }
 
-uint32_t TAVIK_ClearEncryptionInfo(DeviceHandle handle, uint32_t /*arg1*/, uint32_t /*arg2*/) {
+uint32_t TAVIK_API TAVIK_ClearEncryptionInfo(DeviceHandle handle, uint32_t /*arg1*/,
+                                             uint32_t /*arg2*/) {
     return OnDrive(handle, Function::kClearEncryptionInfo, Access::kCommand,
                    [](Drive& drive, const HandleTarget&) { return drive.ClearEncryptionInfo(); });
 }
 
-uint32_t TAVIK_SetErasePeriod(DeviceHandle handle, uint32_t seconds) {
+uint32_t TAVIK_API TAVIK_SetErasePeriod(DeviceHandle handle, uint32_t seconds) {
     return OnDrive(
         handle, Function::kSetErasePeriod, Access::kCommand,
         [=](Drive& drive, const HandleTarget&) { return drive.SetErasePeriod(seconds); });
 }
 
-uint32_t TAVIK_SetIdleLockPeriod(DeviceHandle handle, uint32_t seconds) {
+uint32_t TAVIK_API TAVIK_SetIdleLockPeriod(DeviceHandle handle, uint32_t seconds) {
     return OnDrive(
         handle, Function::kSetIdleLockPeriod, Access::kCommand,
         [=](Drive& drive, const HandleTarget&) { return drive.SetIdleLockPeriod(seconds); });
 }
 
-uint32_t TAVIK_GetAreaInfos(DeviceHandle handle, uint8_t* areaInfos, uint32_t size) {
+uint32_t TAVIK_API TAVIK_GetAreaInfos(DeviceHandle handle, uint8_t* areaInfos, uint32_t size) {
     if (areaInfos == nullptr || size != AreaInfos::kSize) {
         return Finish(handle, BadArgument());
     }
@@ -286,8 +288,8 @@ uint32_t TAVIK_GetAreaInfos(DeviceHandle handle, uint8_t* areaInfos, uint32_t si
                    });
 }
 
-uint32_t TAVIK_SetAreaInfos(DeviceHandle handle, const uint8_t* entries, uint32_t length,
-                            uint32_t /*reserved*/) {
+uint32_t TAVIK_API TAVIK_SetAreaInfos(DeviceHandle handle, const uint8_t* entries, uint32_t length,
+                                      uint32_t /*reserved*/) {
     if (entries == nullptr) {
         return Finish(handle, BadArgument());
     }
@@ -305,7 +307,7 @@ uint32_t TAVIK_SetAreaInfos(DeviceHandle handle, const uint8_t* entries, uint32_
         });
 }
 
-uint32_t TAVIK_ResetAreaInfos(DeviceHandle handle, uint32_t /*arg1*/, uint32_t /*arg2*/) {
+uint32_t TAVIK_API TAVIK_ResetAreaInfos(DeviceHandle handle, uint32_t /*arg1*/, uint32_t /*arg2*/) {
     return OnDrive(
         handle, Function::kResetAreaInfos, Access::kCommand,
         [](Drive& drive, const HandleTarget& target) {
@@ -320,7 +322,7 @@ uint32_t TAVIK_ResetAreaInfos(DeviceHandle handle, uint32_t /*arg1*/, uint32_t /
         });
 }
 
-uint32_t TAVIK_FormatArea(DeviceHandle handle, const uint8_t* params) {
+uint32_t TAVIK_API TAVIK_FormatArea(DeviceHandle handle, const uint8_t* params) {
     if (params == nullptr) {
         return Finish(handle, BadArgument());
     }
@@ -334,13 +336,13 @@ uint32_t TAVIK_FormatArea(DeviceHandle handle, const uint8_t* params) {
         });
 }
 
-uint32_t TAVIK_FormattingArea_Close(DeviceHandle handle) {
+uint32_t TAVIK_API TAVIK_FormattingArea_Close(DeviceHandle handle) {
     return OnDrive(handle, Function::kFormattingArea_Close, Access::kCommand,
                    [](Drive&, const HandleTarget&) { return Result::Ok(); });
 }
 
-uint32_t TAVIK_ReadHintData(DeviceHandle handle, uint32_t address, uint8_t* data, uint32_t length,
-                            uint32_t /*arg*/) {
+uint32_t TAVIK_API TAVIK_ReadHintData(DeviceHandle handle, uint32_t address, uint8_t* data,
+                                      uint32_t length, uint32_t /*arg*/) {
     if (data == nullptr) {
         return Finish(handle, BadArgument());
     }
@@ -349,8 +351,8 @@ uint32_t TAVIK_ReadHintData(DeviceHandle handle, uint32_t address, uint8_t* data
         [=](Drive& drive, const HandleTarget&) { return drive.ReadHint(address, length, data); });
 }
 
-uint32_t TAVIK_WriteHintData(DeviceHandle handle, uint32_t address, const uint8_t* data,
-                             uint32_t length, uint32_t /*arg*/) {
+uint32_t TAVIK_API TAVIK_WriteHintData(DeviceHandle handle, uint32_t address, const uint8_t* data,
+                                       uint32_t length, uint32_t /*arg*/) {
     if (data == nullptr) {
         return Finish(handle, BadArgument());
     }

@@ -1,5 +1,11 @@
 #include "framework/backends/Main.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +28,11 @@ std::string ProgramName(const CWinApp& app, int argc, char** argv) {
 }  // namespace
 
 int Main(CWinApp& app, int argc, char** argv) {
+#ifdef _WIN32
+    // A transcript is the same bytes on every platform: no carriage returns added.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     const char* choice = std::getenv("TAVIK_UI");
     const std::string_view backend = choice != nullptr ? choice : "";
 

@@ -15,6 +15,7 @@
 
 #include "auth/PasswordDigest.h"
 #include "device/Records.h"
+#include "tests/support/Portable.h"
 
 namespace {
 
@@ -53,11 +54,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 std::filesystem::path MakeTempFolder(const char* stem) {
-    std::string pattern = (std::filesystem::temp_directory_path() / stem).string() + "-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder");
-    }
-    return pattern;
+    return tavik::test::MakeTempFolder(stem);
 }
 
 }  // namespace

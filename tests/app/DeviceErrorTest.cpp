@@ -8,6 +8,7 @@
 #include "RunProgram.h"
 #include "ScriptRun.h"
 #include "messages/Messages.h"
+#include "tests/support/Portable.h"
 
 namespace {
 
@@ -15,15 +16,13 @@ namespace {
 class DeviceError : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavik-bay-XXXXXX");
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        bay_ = pattern;
-        ::setenv("TAVIK_BAY", bay_.c_str(), 1);
+        bay_ = tavik::test::MakeTempFolder("tavik-bay");
+        tavik::test::SetEnv("TAVIK_BAY", bay_.string());
         SpeakEnglish();
         ASSERT_EQ(Bay({"new"}), 0);
     }
     void TearDown() override {
-        ::unsetenv("LANG");
+        tavik::test::UnsetEnv("LANG");
         std::filesystem::remove_all(bay_);
     }
 
@@ -57,7 +56,7 @@ TEST_F(DeviceError, ShowsTheErrorTheDriveReported) {
               "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nERROR: 5\"\n");
 
     ASSERT_EQ(Bay({"fail", "1", "GetDeviceStatus", "--sense", "05-74-40"}), 0);
-    ::setenv("LANG", "ja_JP.UTF-8", 1);
+    tavik::test::SetEnv("LANG", "ja_JP.UTF-8");
     EXPECT_EQ(BoxAfterFailedCall(),
               "msgbox error ok \"SCSIコマンドのエラーが発生しました。\\n\\nSENSE: 05-74-40\"\n");
 }

@@ -7,13 +7,14 @@
 #include "ScriptRun.h"
 #include "messages/Messages.h"
 #include "resources/ResourceIds.h"
+#include "tests/support/Portable.h"
 
 namespace {
 
 class Messages : public ::testing::Test {
   protected:
     void SetUp() override { SpeakEnglish(); }
-    void TearDown() override { ::unsetenv("LANG"); }
+    void TearDown() override { tavik::test::UnsetEnv("LANG"); }
 };
 
 // What the error box shows for a record: error code little-endian, then the sense bytes.
@@ -42,7 +43,7 @@ TEST_F(Messages, ErrorBoxShowsTheCodeOrElseTheSenseBytes) {
 }
 
 TEST_F(Messages, JapaneseUserInterfaceGivesTheJapaneseTexts) {
-    ::setenv("LANG", "ja_JP.UTF-8", 1);
+    tavik::test::SetEnv("LANG", "ja_JP.UTF-8");
     EXPECT_EQ(ErrorBox({0, 0, 0, 0, 0x02, 0x74, 0x00, 0}),
               "msgbox error ok \"SCSIコマンドのエラーが発生しました。\\n\\nSENSE: 02-74-00\"\n");
     EXPECT_EQ(

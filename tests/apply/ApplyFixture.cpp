@@ -2,6 +2,7 @@
 
 #include "Ids.h"
 #include "auth/PasswordDigest.h"
+#include "tests/support/Portable.h"
 
 #include <stdlib.h>
 
@@ -12,11 +13,11 @@
 
 void ApplyTest::SetUp() {
     MainDialogTest::SetUp();
-    ::setenv("TAVIK_RECONNECT_MS", "100", 1);
+    tavik::test::SetEnv("TAVIK_RECONNECT_MS", "100");
 }
 
 void ApplyTest::TearDown() {
-    ::unsetenv("TAVIK_RECONNECT_MS");
+    tavik::test::UnsetEnv("TAVIK_RECONNECT_MS");
     MainDialogTest::TearDown();
 }
 

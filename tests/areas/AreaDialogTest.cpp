@@ -13,6 +13,7 @@
 #include "device/TAVIKctrl.h"
 #include "settings/SetAreaInfosDlg.h"
 #include "settings/TavikAppDlg.h"
+#include "tests/support/Portable.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ TEST_F(AreaDialog, CancelLeavesTheTableAsItWas) {
 }
 
 TEST_F(AreaDialog, SpeaksJapanese) {
-    ::setenv("LANG", "ja_JP.UTF-8", 1);
+    tavik::test::SetEnv("LANG", "ja_JP.UTF-8");
     const ScriptRun run = Run(
         "type IDC_DISK1_SIZE \"9000\"\ndump\ntype IDC_DISK1_SIZE \"100\"\ndump\nclick IDCANCEL\n");
     EXPECT_EQ(Only(run.out, {IDC_AREA_FREE, IDC_DISK1_SECURE}),

@@ -25,6 +25,7 @@
 #include "settings/Setting.h"
 #include "settings/TavikAppDlg.h"
 #include "system/DriveLetters.h"
+#include "tests/support/Portable.h"
 #include "text/Utf.h"
 
 namespace {
@@ -83,7 +84,7 @@ class Setting : public ::testing::Test {
   protected:
     void SetUp() override {
         SpeakEnglish();
-        ::setenv("TAVIK_RECONNECT_MS", "100", 1);
+        tavik::test::SetEnv("TAVIK_RECONNECT_MS", "100");
         source_ = bay_.Path().parent_path() / "program";
         fs::create_directory(source_);
         for (const std::string& name : kToolFiles) {
@@ -246,7 +247,7 @@ TEST_F(Setting, ADriveBackWithoutItsReservedAreaGetsNothing) {
 TEST_F(Setting, ADriveThatNeverReturnsIsNotFound) {
     bay_.NewDrive(1024);
     Choose(SetUpDrive(0, true));
-    ::setenv("TAVIK_RECONNECT_MS", "5000", 1);
+    tavik::test::SetEnv("TAVIK_RECONNECT_MS", "5000");
     TAVIK_ReconnectDevice(handle_);
     ASSERT_EQ(bay_.Bay({"unplug", "1"}).status, 0);
     const SettingRun run = RunSetting(kAnswerAndEnd, 10);

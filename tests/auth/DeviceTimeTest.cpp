@@ -5,6 +5,7 @@
 #include <string>
 
 #include "auth/DeviceTime.h"
+#include "tests/support/Portable.h"
 #include "text/Utf.h"
 
 namespace {
@@ -14,14 +15,14 @@ struct ScopedEnv {
         if (const char* old = std::getenv(name)) {
             old_ = old;
         }
-        ::setenv(name, value, 1);
+        tavik::test::SetEnv(name, value);
         ::tzset();
     }
     ~ScopedEnv() {
         if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
+            tavik::test::SetEnv(name_, *old_);
         } else {
-            ::unsetenv(name_);
+            tavik::test::UnsetEnv(name_);
         }
         ::tzset();
     }

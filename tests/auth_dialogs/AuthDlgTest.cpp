@@ -15,6 +15,7 @@
 #include "Ids.h"
 #include "ScriptRun.h"
 #include "auth/AuthDlg.h"
+#include "tests/support/Portable.h"
 
 namespace {
 
@@ -51,14 +52,14 @@ class ActingInput : public std::streambuf {
 class AuthDlg : public ::testing::Test {
   protected:
     void SetUp() override {
-        ::setenv("LC_ALL", "en_US.UTF-8", 1);
+        tavik::test::SetEnv("LC_ALL", "en_US.UTF-8");
         // The time left shown is then exactly the period less what a test aged the drive.
-        ::setenv("TAVIK_STILL_COUNTERS", "1", 1);
+        tavik::test::SetEnv("TAVIK_STILL_COUNTERS", "1");
         drive_ = bay_.NewDrive(512);
     }
     void TearDown() override {
-        ::unsetenv("LC_ALL");
-        ::unsetenv("TAVIK_STILL_COUNTERS");
+        tavik::test::UnsetEnv("LC_ALL");
+        tavik::test::UnsetEnv("TAVIK_STILL_COUNTERS");
     }
 
     // Sets the drive up, locks it and opens it as the start-up does.

@@ -8,12 +8,13 @@
 #include "English.h"
 #include "ScriptRun.h"
 #include "framework/Dialog.h"
+#include "tests/support/Portable.h"
 
 // The dialogs speak English unless a test says otherwise.
 class AuthDialogTest : public ::testing::Test {
   protected:
     void SetUp() override { SpeakEnglish(); }
-    void TearDown() override { ::unsetenv("LANG"); }
+    void TearDown() override { tavik::test::UnsetEnv("LANG"); }
 };
 
 // The state of OK ("enabled" or "disabled") once the script has run, the dialog then

@@ -5,6 +5,7 @@
 #include "auth/ChangePassword1st2nd.h"
 #include "auth/SetEncryptionKey.h"
 #include "auth/SetPassword1st2nd.h"
+#include "tests/support/Portable.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST_F(SetPassword, PastedPasswordIsCutAtThirtyTwoCharacters) {
 
 // The three dialogs open with their Japanese templates on a Japanese user interface.
 TEST_F(SetPassword, JapaneseTemplates) {
-    ::setenv("LANG", "ja_JP.UTF-8", 1);
+    tavik::test::SetEnv("LANG", "ja_JP.UTF-8");
     CSetPassword1st2nd settings(0, u"", u"", 0);
     CChangePassword1st2nd change(0, u"", u"", u"", u"", 0);
     CSetEncryptionKey key(u"");

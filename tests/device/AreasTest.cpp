@@ -153,7 +153,7 @@ TEST_F(AreasTest, ClearAllRoadReturnsAnUnlockedDriveToNew) {
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(bay().DriveFolder(n))) {
             if (e.is_directory()) {
-                names.push_back(e.path().filename());
+                names.push_back(e.path().filename().string());
             }
         }
         return names;

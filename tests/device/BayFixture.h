@@ -2,11 +2,20 @@
 // A bay of its own for each test, reached through the library as the programs reach it.
 
 #include <gtest/gtest.h>
-#include <openssl/sha.h>
 #include <stdlib.h>
+
+#ifdef _WIN32
+// clang-format off
+#include <windows.h>
+#include <bcrypt.h>
+// clang-format on
+#else
+#include <openssl/sha.h>
+#endif
 
 #include <array>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -15,6 +24,7 @@
 #include "device/emulator/Bay.h"
 #include "device/emulator/Clock.h"
 #include "device/emulator/Drive.h"
+#include "tests/support/Portable.h"
 
 namespace tavik::test {
 
@@ -22,7 +32,21 @@ using Digest = std::array<std::uint8_t, 32>;
 
 inline Digest DigestOf(std::string_view password) {
     Digest d{};
+#ifdef _WIN32
+    BCRYPT_ALG_HANDLE sha = nullptr;
+    BCRYPT_HASH_HANDLE hash = nullptr;
+    const bool done =
+        ::BCryptOpenAlgorithmProvider(&sha, BCRYPT_SHA256_ALGORITHM, nullptr, 0) >= 0 &&
+        ::BCryptCreateHash(sha, &hash, nullptr, 0, nullptr, 0, 0) >= 0 &&
+        ::BCryptHashData(hash, reinterpret_cast<PUCHAR>(const_cast<char*>(password.data())),
+                         static_cast<ULONG>(password.size()), 0) >= 0 &&
+        ::BCryptFinishHash(hash, d.data(), 32, 0) >= 0;
+    EXPECT_TRUE(done);
+    ::BCryptDestroyHash(hash);
+    ::BCryptCloseAlgorithmProvider(sha, 0);
+#else
     SHA256(reinterpret_cast<const unsigned char*>(password.data()), password.size(), d.data());
+#endif
     return d;
 }
 
@@ -58,21 +82,19 @@ inline SenseBytes ErrorOf(DeviceHandle handle) {
 class BayTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavik-bay-XXXXXX");
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        ::setenv("TAVIK_BAY", root_.c_str(), 1);
-        ::setenv("TAVIK_RECONNECT_MS", "200", 1);
+        root_ = MakeTempFolder("tavik-bay");
+        SetEnv("TAVIK_BAY", root_.string());
+        SetEnv("TAVIK_RECONNECT_MS", "200");
     }
     void TearDown() override {
-        ::unsetenv("TAVIK_STILL_COUNTERS");
+        UnsetEnv("TAVIK_STILL_COUNTERS");
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
 
     // The drives' counters move only when aged, here and in the programs this test starts:
     // a loaded machine's real seconds no longer creep into what a test reads back.
-    static void StillCounters() { ::setenv("TAVIK_STILL_COUNTERS", "1", 1); }
+    static void StillCounters() { SetEnv("TAVIK_STILL_COUNTERS", "1"); }
 
     Bay bay() const { return Bay(root_); }
     const std::filesystem::path& root() const { return root_; }

@@ -48,7 +48,7 @@ TEST_F(DriveLettersTest, TypesAndFoldersOfRoots) {
 
 TEST_F(DriveLettersTest, AnEmptyOrMissingBayHasNoLetters) {
     EXPECT_EQ(GetLogicalDrives(), 0u);
-    ::setenv("TAVIK_BAY", (root() / "nowhere").c_str(), 1);
+    SetEnv("TAVIK_BAY", (root() / "nowhere").string());
     EXPECT_EQ(GetDriveType(u"E:\\"), kDriveNoRootDir);
 }
 

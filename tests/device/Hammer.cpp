@@ -18,7 +18,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tavik-hammer BAY write | BAY status THREADS CALLS\n");
         return 2;
     }
+#ifdef _WIN32
+    ::_putenv_s("TAVIK_BAY", argv[1]);
+#else
     ::setenv("TAVIK_BAY", argv[1], 1);
+#endif
     if (TAVIK_SearchDevices() == 0) {
         return 1;
     }

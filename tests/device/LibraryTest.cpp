@@ -230,11 +230,11 @@ TEST_F(LibraryTest, TheBayIsReadFromTheEnvironmentOnEverySearch) {
     const DeviceHandle h = TAVIK_GetDeviceHandle(0);
     const std::string other = root().string() + "-other";
     std::filesystem::create_directories(other);
-    ::setenv("TAVIK_BAY", other.c_str(), 1);
+    SetEnv("TAVIK_BAY", other);
     EXPECT_EQ(TAVIK_SearchDevices(), 0u);
     // A handle keeps the bay it was made in.
     EXPECT_EQ(TAVIK_IsExistDevice(h), 1u);
-    ::setenv("TAVIK_BAY", root().c_str(), 1);
+    SetEnv("TAVIK_BAY", root().string());
     std::filesystem::remove_all(other);
 }
 

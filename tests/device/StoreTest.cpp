@@ -1,21 +1,15 @@
 // The drive's state file: bad files, writers killed midway, concurrent changes, secrets.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <thread>
 
+#include "device/emulator/Dir.h"
 #include "device/emulator/DriveState.h"
 #include "device/emulator/StateError.h"
 #include "tests/device/BayFixture.h"
-
-extern char** environ;
+#include "tests/device/Child.h"
 
 namespace tavik::test {
 namespace {
@@ -29,16 +23,11 @@ class StoreTest : public BayTest {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    pid_t Spawn(std::vector<std::string> args) {
-        args.insert(args.begin(), TAVIK_HAMMER);
-        std::vector<char*> argv;
-        for (std::string& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        EXPECT_EQ(::posix_spawn(&pid, TAVIK_HAMMER, nullptr, nullptr, argv.data(), environ), 0);
-        return pid;
+    // Which version of the state file stands there: every write renames a new one in.
+    std::optional<FileId> StateFileId(unsigned n) const {
+        const auto root = Dir::OpenRoot(bay().root());
+        const auto folder = root->Sub("drives")->Sub(std::to_string(n));
+        return folder->Id("state.json");
     }
 };
 
@@ -109,7 +98,7 @@ TEST_F(StoreTest, ACorruptOrTruncatedStateFileFailsCallsAndIsLeftAlone) {
         {"returns never", with("return_at_ms", "9223372036854775807")},
     };
     for (const auto& [name, text] : damages) {
-        std::ofstream(StateFile(n), std::ios::trunc) << text;
+        std::ofstream(StateFile(n), std::ios::binary | std::ios::trunc) << text;
         EXPECT_EQ(TAVIK_SetErasePeriod(h, 60), 0u) << name;
         EXPECT_EQ(ErrorOf(h), kCorrupt) << name;
         DeviceStatus s;
@@ -118,7 +107,7 @@ TEST_F(StoreTest, ACorruptOrTruncatedStateFileFailsCallsAndIsLeftAlone) {
         EXPECT_EQ(TAVIK_SearchDevices(), 0u) << name << ": an unreadable drive is not found";
         EXPECT_THROW(StateOf(n), StateError) << name;
     }
-    std::ofstream(StateFile(n), std::ios::trunc) << whole;
+    std::ofstream(StateFile(n), std::ios::binary | std::ios::trunc) << whole;
     EXPECT_EQ(TAVIK_SetErasePeriod(h, 60), 1u);
 }
 
@@ -127,22 +116,16 @@ TEST_F(StoreTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewState) {
     FirstSetup(Open(), "pw");
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> delay(0, 15);
-    auto inode = [&] {
-        struct stat st {};
-        return ::stat(StateFile(n).c_str(), &st) == 0 ? st.st_ino : ino_t{0};
-    };
     for (int round = 0; round < 40; ++round) {
-        const ino_t before = inode();
-        const pid_t pid = Spawn({root().string(), "write"});
+        const auto before = StateFileId(n);
+        Child writer(TAVIK_HAMMER, {root().string(), "write"});
+        ASSERT_TRUE(writer.Started());
         // Kill it while it is writing: once its first state has landed.
-        for (int i = 0; i < 5000 && inode() == before; ++i) {
+        for (int i = 0; i < 5000 && StateFileId(n) == before; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
-        ASSERT_EQ(::kill(pid, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ran until killed";
+        ASSERT_TRUE(writer.Kill()) << "the writer ran until killed";
         const DriveState s = StateOf(n);
         EXPECT_LE(s.hint, 1u);
         EXPECT_TRUE(s.erasePeriod == 0 || s.erasePeriod == 1000 || s.erasePeriod == 1001);
@@ -189,7 +172,7 @@ TEST_F(StoreTest, TwoThreadsOfOneProcessLoseNoUpdate) {
 }
 
 TEST_F(StoreTest, NoPasswordDigestOrKeyIsWrittenToTheBay) {
-    const unsigned n = NewDrive();
+    [[maybe_unused]] const unsigned n = NewDrive();
     const DeviceHandle h = Open();
     std::array<std::uint8_t, 64> key{};
     for (std::size_t i = 0; i < key.size(); ++i) {
@@ -231,9 +214,12 @@ TEST_F(StoreTest, NoPasswordDigestOrKeyIsWrittenToTheBay) {
             EXPECT_EQ(content.find(secret), std::string::npos) << entry.path();
         }
     }
+#ifndef _WIN32
+    // On Windows the file has the access of the user's own profile folder it lies in.
     EXPECT_EQ(std::filesystem::status(StateFile(n)).permissions() &
                   (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none);
+#endif
 }
 
 }  // namespace

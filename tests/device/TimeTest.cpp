@@ -111,7 +111,7 @@ TEST_F(TimeTest, UnlockingStopsTheCount) {
 
 TEST_F(TimeTest, EraseKeyRoadLosesTheDriveOneSecondAfterLogout) {
     // Real time runs out the period here; waiting longer than it cannot break the test.
-    ::unsetenv("TAVIK_STILL_COUNTERS");
+    UnsetEnv("TAVIK_STILL_COUNTERS");
     NewDrive();
     const DeviceHandle h = Open();
     FirstSetup(h, "pw");
@@ -198,6 +198,8 @@ TEST_F(TimeTest, IdleLockBeyondSixteenBitsIsRefused) {
 }
 
 TEST_F(TimeTest, ReconnectLeavesAtOnceAndReturnsWithTheSameIdentity) {
+    // Long enough that a loaded machine searches before the drive is back.
+    SetEnv("TAVIK_RECONNECT_MS", "2000");
     const unsigned other = NewDrive();
     NewDrive();
     const DeviceHandle h = Open(1);
@@ -209,7 +211,7 @@ TEST_F(TimeTest, ReconnectLeavesAtOnceAndReturnsWithTheSameIdentity) {
 
     // As the setting worker does: wait, search again, match the identity bytes.
     DeviceHandle back = 0;
-    for (int attempt = 0; attempt < 50 && back == 0; ++attempt) {
+    for (int attempt = 0; attempt < 200 && back == 0; ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const std::uint32_t count = TAVIK_SearchDevices();
         for (std::uint32_t i = 0; i < count; ++i) {

@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 
+#include "tests/support/Portable.h"
+
 // Texts in English whatever this machine's locale: the language follows LC_ALL, then
 // LC_MESSAGES, then LANG.
 inline void SpeakEnglish() {
-    ::unsetenv("LC_ALL");
-    ::unsetenv("LC_MESSAGES");
-    ::setenv("LANG", "en_US.UTF-8", 1);
+    tavik::test::UnsetEnv("LC_ALL");
+    tavik::test::UnsetEnv("LC_MESSAGES");
+    tavik::test::SetEnv("LANG", "en_US.UTF-8");
 }

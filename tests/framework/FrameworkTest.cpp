@@ -9,6 +9,7 @@
 #include "TestDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/WaitCursor.h"
+#include "tests/support/Portable.h"
 
 using tavik::ui::ScriptBackend;
 using tavik::ui::ScriptFailure;
@@ -21,7 +22,7 @@ class Framework : public ::testing::Test {
         RegisterTestTemplate();
         SpeakEnglish();
     }
-    void TearDown() override { ::unsetenv("LANG"); }
+    void TearDown() override { tavik::test::UnsetEnv("LANG"); }
 };
 
 int RunTestDialog(CTestDlg& dialog) {
@@ -173,7 +174,7 @@ TEST_F(Framework, ExpectEndLetsTimersRunInRealTime) {
 }
 
 TEST_F(Framework, JapaneseTemplateTextsAndStrings) {
-    ::setenv("LANG", "ja_JP.UTF-8", 1);
+    tavik::test::SetEnv("LANG", "ja_JP.UTF-8");
     CTestDlg dialog;
     dialog.m_onInit = [](CTestDlg&) { AfxMessageBox(IDS_NOT_FOUND, MB_OK | MB_ICONERROR); };
     const ScriptRun run =

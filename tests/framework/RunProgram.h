@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,3 +39,6 @@ class SpawnVectors {
 ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& args,
                          const std::vector<std::pair<std::string, std::string>>& env,
                          const std::string& stdinPath = {});
+
+// The whole content of a file, or "" when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& path);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "LayerTable.h"
+#include "tests/support/Portable.h"
 
 namespace tavik::test {
 namespace {
@@ -30,11 +31,7 @@ std::string Lines(const std::vector<std::string>& faults) {
 
 class TempTree : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tavik-layers-XXXXXX");
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-    }
+    void SetUp() override { root_ = tavik::test::MakeTempFolder("tavik-layers"); }
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(root_, ec);

@@ -20,6 +20,7 @@
 #include "device/emulator/Bay.h"
 #include "framework/WinApp.h"
 #include "framework/backends/script/ScriptBackend.h"
+#include "tests/support/Portable.h"
 
 namespace matrix {
 namespace {
@@ -154,9 +155,9 @@ TEST_P(Matrix, UserSeesAndDriveHoldsWhatTheRowSays) {
     const Row& row = GetParam();
     const Road& road = RoadOf(row);
     TempBay bay;
-    ::setenv("XDG_RUNTIME_DIR", bay.RuntimeDir().c_str(), 1);
+    tavik::test::SetEnv("XDG_RUNTIME_DIR", bay.RuntimeDir().string());
     SpeakEnglish();
-    ::setenv("TAVIK_RECONNECT_MS", "100", 1);
+    tavik::test::SetEnv("TAVIK_RECONNECT_MS", "100");
     const int drive = bay.NewDrive(512);
     PrepareDrive(road.drive, bay, drive);
     ASSERT_FALSE(HasFatalFailure());

@@ -6,6 +6,7 @@
 #include "resources/Language.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+#include "tests/support/Portable.h"
 
 using namespace tavik::resources;
 
@@ -56,12 +57,12 @@ TEST(Language, WindowsUiLanguageByItsPrimaryLanguage) {
 
 #ifndef _WIN32
 TEST(Language, LoaderFollowsTheEnvironment) {
-    ::unsetenv("LC_ALL");
-    ::unsetenv("LC_MESSAGES");
-    ::setenv("LANG", "ja_JP.UTF-8", 1);
+    tavik::test::UnsetEnv("LC_ALL");
+    tavik::test::UnsetEnv("LC_MESSAGES");
+    tavik::test::SetEnv("LANG", "ja_JP.UTF-8");
     EXPECT_EQ(LoadString(IDS_NOT_FOUND), u"Tavikドライブが見つかりません");
-    ::setenv("LANG", "en_US.UTF-8", 1);
+    tavik::test::SetEnv("LANG", "en_US.UTF-8");
     EXPECT_EQ(LoadString(IDS_NOT_FOUND), u"Not found Tavik Drive");
-    ::unsetenv("LANG");
+    tavik::test::UnsetEnv("LANG");
 }
 #endif

@@ -11,6 +11,7 @@
 
 #include "Ids.h"
 #include "RunProgram.h"
+#include "tests/support/Portable.h"
 
 namespace {
 
@@ -38,9 +39,7 @@ std::string ReadFile(const fs::path& path) {
 class Restart : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tavik-restart-XXXXXX");
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = tavik::test::MakeTempFolder("tavik-restart");
         fs::permissions(dir_, fs::perms::all);
         fs::copy_file(TAVIK_RESTART_PROGRAM, dir_ / "TavikRestart");
         std::ofstream(dir_ / "script.txt");

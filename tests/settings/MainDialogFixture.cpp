@@ -10,6 +10,7 @@
 #include "ScriptRun.h"
 #include "auth/PasswordDigest.h"
 #include "framework/Ui.h"
+#include "tests/support/Portable.h"
 
 namespace {
 
@@ -33,15 +34,15 @@ void AddArea(tavik::AreaInfos& table, std::size_t index, std::uint8_t type, std:
 
 void MainDialogTest::SetUp() {
     SpeakEnglish();
-    ::setenv("TZ", "JST-9", 1);
+    tavik::test::SetEnv("TZ", "JST-9");
     ::tzset();
     drive_ = bay_.NewDrive();
     Bay({"clock", std::to_string(drive_), "--skew=0"});
 }
 
 void MainDialogTest::TearDown() {
-    ::unsetenv("LANG");
-    ::unsetenv("TZ");
+    tavik::test::UnsetEnv("LANG");
+    tavik::test::UnsetEnv("TZ");
     ::tzset();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Ids.h"
 #include "MainDialogFixture.h"
+#include "tests/support/Portable.h"
 
 using MainDialog = MainDialogTest;
 
@@ -66,7 +67,7 @@ TEST_F(MainDialog, SystemMenuShowsTheAboutBoxAndTheCloseBoxCancels) {
 }
 
 TEST_F(MainDialog, JapaneseTemplateAndTexts) {
-    ::setenv("LANG", "ja_JP.UTF-8", 1);
+    tavik::test::SetEnv("LANG", "ja_JP.UTF-8");
     SetUpDrive({.secure = true, .eraseSeconds = 7 * 86400});
     const MainRun run = Run("click IDC_SHOW_REMAINING\ndump\nkey escape\n");
     EXPECT_EQ(

@@ -6,16 +6,14 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/Portable.h"
+
 std::filesystem::path BinDir() {
     return TAVIK_BIN_DIR;
 }
 
 TempBay::TempBay() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavik-test-XXXXXX");
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder");
-    }
-    root_ = pattern;
+    root_ = tavik::test::MakeTempFolder("tavik-test");
     bay_ = root_ / "bay";
     runtime_ = root_ / "run";
     std::filesystem::create_directory(bay_);
@@ -24,14 +22,14 @@ TempBay::TempBay() {
     if (const char* previous = ::getenv("TAVIK_BAY")) {
         previousBay_ = previous;
     }
-    ::setenv("TAVIK_BAY", bay_.c_str(), 1);
+    tavik::test::SetEnv("TAVIK_BAY", bay_.string());
 }
 
 TempBay::~TempBay() {
     if (previousBay_) {
-        ::setenv("TAVIK_BAY", previousBay_->c_str(), 1);
+        tavik::test::SetEnv("TAVIK_BAY", *previousBay_);
     } else {
-        ::unsetenv("TAVIK_BAY");
+        tavik::test::UnsetEnv("TAVIK_BAY");
     }
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "tests/device/BayFixture.h"
+#include "tests/support/Portable.h"
 
 namespace tavik::test {
 namespace {
@@ -74,7 +75,7 @@ class BayLinksTest : public BayTest {
     // A set-up, unlocked drive in a bay of its own given to the user; its handle.
     DeviceHandle UsersDrive(const fs::path& bay) {
         fs::create_directories(bay);
-        ::setenv("TAVIK_BAY", bay.c_str(), 1);
+        tavik::test::SetEnv("TAVIK_BAY", bay.string());
         Bay(bay).NewDrive(1024 * 2048);
         const DeviceHandle h = Open();
         FirstSetup(h, "pw");

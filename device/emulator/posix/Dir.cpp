@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 
 #include "device/emulator/Result.h"
 #include "device/emulator/StateError.h"
+#include "system/UniqueFd.h"
 
 namespace tavik {
 namespace fs = std::filesystem;
@@ -84,6 +86,39 @@ void EmptyFd(int fd) {
     }
 }
 
+// Gives fd (made here) the owner and group of like. Best effort, and only as root.
+void GiveOwner(int fd, const struct stat& like) {
+    if (::geteuid() != 0) {
+        return;
+    }
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) {
+        return;
+    }
+    if (now.st_uid != like.st_uid || now.st_gid != like.st_gid) {
+        [[maybe_unused]] const int ignored = ::fchown(fd, like.st_uid, like.st_gid);
+    }
+}
+
+Entry EntryOf(const struct stat& st, uid_t bayOwner) {
+    EntryKind kind = EntryKind::kOther;
+    if (S_ISREG(st.st_mode)) {
+        kind = EntryKind::kFile;
+    } else if (S_ISDIR(st.st_mode)) {
+        kind = EntryKind::kFolder;
+    } else if (S_ISLNK(st.st_mode)) {
+        kind = EntryKind::kLink;
+    }
+    return {kind, Trusted(st.st_uid, bayOwner)};
+}
+
+FileId IdOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size),
+            st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+            st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+}
+
 // Opens path as a folder, making it and its missing parents (mode for the last, 0777 as
 // the umask allows for the others), each new one owned as its parent.
 UniqueFd OpenOrMake(const fs::path& path, mode_t mode) {
@@ -109,49 +144,12 @@ UniqueFd OpenOrMake(const fs::path& path, mode_t mode) {
         Fail("cannot open the bay " + path.string());
     }
     if (made) {
-        Dir::KeepOwner(opened.get(), StatOf(above.get()));
+        GiveOwner(opened.get(), StatOf(above.get()));
     }
     return opened;
 }
 
 }  // namespace
-
-bool WriteWhole(int fd, std::string_view text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-std::optional<std::string> ReadWhole(int fd, std::size_t most) {
-    std::string text;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) {
-            return text;
-        }
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return std::nullopt;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > most) {
-            errno = EFBIG;
-            return std::nullopt;
-        }
-    }
-}
 
 void Damaged(const std::string& what) {
     throw StateError(kErrorFileCorrupt, "the bay is damaged: " + what);
@@ -166,17 +164,17 @@ std::optional<Dir> Dir::OpenRoot(const fs::path& root) {
         Fail("cannot open the bay " + root.string());
     }
     const struct stat st = StatOf(fd.get());
-    return Dir(std::move(fd), st, st.st_uid);
+    return Dir(BayFile(fd.release()), root, st.st_uid);
 }
 
 Dir Dir::MakeRoot(const fs::path& root) {
     UniqueFd fd = OpenOrMake(root.lexically_normal(), 0700);
     const struct stat st = StatOf(fd.get());
-    return Dir(std::move(fd), st, st.st_uid);
+    return Dir(BayFile(fd.release()), root, st.st_uid);
 }
 
 std::optional<Dir> Dir::Sub(const std::string& name) const {
-    UniqueFd fd(::openat(fd_.get(), name.c_str(), kDirFlags));
+    UniqueFd fd(::openat(handle_.native(), name.c_str(), kDirFlags));
     if (!fd) {
         if (errno == ENOENT) {
             return std::nullopt;
@@ -187,17 +185,17 @@ std::optional<Dir> Dir::Sub(const std::string& name) const {
         Fail("cannot open " + name);
     }
     const struct stat st = StatOf(fd.get());
-    if (!Trusted(st.st_uid, owner_)) {
+    if (!Trusted(st.st_uid, static_cast<uid_t>(owner_))) {
         Damaged(name + " is not the bay owner's");
     }
-    return Dir(std::move(fd), st, owner_);
+    return Dir(BayFile(fd.release()), path_ / name, owner_);
 }
 
 Dir Dir::MakeSub(const std::string& name) const {
-    if (::mkdirat(fd_.get(), name.c_str(), 0700) == 0) {
-        UniqueFd made(::openat(fd_.get(), name.c_str(), kDirFlags));
+    if (::mkdirat(handle_.native(), name.c_str(), 0700) == 0) {
+        UniqueFd made(::openat(handle_.native(), name.c_str(), kDirFlags));
         if (made) {
-            KeepOwner(made.get(), self_);
+            GiveOwner(made.get(), StatOf(handle_.native()));
         }
     } else if (errno != EEXIST) {
         Fail("cannot create " + name);
@@ -207,8 +205,8 @@ Dir Dir::MakeSub(const std::string& name) const {
         errno = ENOENT;
         Fail("cannot create " + name);
     }
-    if ((dir->self_.st_mode & 07777) != 0700) {
-        if (::fchmod(dir->fd(), 0700) != 0) {
+    if ((StatOf(dir->handle_.native()).st_mode & 07777) != 0700) {
+        if (::fchmod(dir->handle_.native(), 0700) != 0) {
             Fail("cannot set the mode of " + name);
         }
     }
@@ -216,111 +214,125 @@ Dir Dir::MakeSub(const std::string& name) const {
 }
 
 bool Dir::MakeSubExclusive(const std::string& name) const {
-    if (::mkdirat(fd_.get(), name.c_str(), 0700) != 0) {
+    if (::mkdirat(handle_.native(), name.c_str(), 0700) != 0) {
         if (errno == EEXIST) {
             return false;
         }
         Fail("cannot create " + name);
     }
-    UniqueFd made(::openat(fd_.get(), name.c_str(), kDirFlags));
+    UniqueFd made(::openat(handle_.native(), name.c_str(), kDirFlags));
     if (made) {
-        KeepOwner(made.get(), self_);
+        GiveOwner(made.get(), StatOf(handle_.native()));
     }
     return true;
 }
 
-UniqueFd Dir::OpenFile(const std::string& name, int flags, mode_t mode) const {
-    // Created only exclusively, so a file made here is known to be ours to give away.
-    const bool create = (flags & O_CREAT) != 0;
-    if (create) {
-        flags |= O_EXCL;
+BayFile Dir::OpenFile(const std::string& name, FileAccess access) const {
+    int flags = O_RDONLY;
+    if (access == FileAccess::kReadWrite) {
+        flags = O_RDWR;
+    } else if (access == FileAccess::kCreate) {
+        // Created only exclusively, so a file made here is known to be ours to give away.
+        flags = O_WRONLY | O_CREAT | O_EXCL;
     }
     // Non-blocking: a planted pipe must not hold the drive up before it is refused.
-    UniqueFd fd(
-        ::openat(fd_.get(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, mode));
+    UniqueFd fd(::openat(handle_.native(), name.c_str(),
+                         flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
     if (!fd) {
         if (errno == ELOOP) {
             Damaged(name + " is a link");
         }
-        return fd;
+        return BayFile();
     }
-    if (create) {
-        KeepOwner(fd.get(), self_);
+    if (access == FileAccess::kCreate) {
+        GiveOwner(fd.get(), StatOf(handle_.native()));
     }
     const struct stat st = StatOf(fd.get());
     if (!S_ISREG(st.st_mode)) {
         Damaged(name + " is not a file");
     }
-    if (!Trusted(st.st_uid, owner_)) {
+    if (!Trusted(st.st_uid, static_cast<uid_t>(owner_))) {
         Damaged(name + " is not the bay owner's");
     }
-    return fd;
+    return BayFile(fd.release());
 }
 
-void Dir::KeepOwner(int fd, const struct stat& like) {
-    if (::geteuid() != 0) {
-        return;
-    }
-    struct stat now {};
-    if (::fstat(fd, &now) != 0) {
-        return;
-    }
-    if (now.st_uid != like.st_uid || now.st_gid != like.st_gid) {
-        [[maybe_unused]] const int ignored = ::fchown(fd, like.st_uid, like.st_gid);
-    }
-}
-
-std::optional<struct stat> Dir::Stat(const std::string& name) const {
+void Dir::KeepOwner(const BayFile& file, const std::string& like) const {
     struct stat st {};
-    if (::fstatat(fd_.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(handle_.native(), like.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode)) {
+        st = StatOf(handle_.native());
+    }
+    GiveOwner(file.native(), st);
+}
+
+std::optional<Entry> Dir::Stat(const std::string& name) const {
+    struct stat st {};
+    if (::fstatat(handle_.native(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT) {
             return std::nullopt;
         }
         Fail("cannot examine " + name);
     }
-    return st;
+    return EntryOf(st, static_cast<uid_t>(owner_));
+}
+
+std::optional<FileId> Dir::Id(const std::string& name) const {
+    struct stat st {};
+    if (::fstatat(handle_.native(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return std::nullopt;
+    }
+    return IdOf(st);
 }
 
 std::vector<std::string> Dir::Names() const {
-    std::optional<std::vector<std::string>> names = List(fd_.get());
+    std::optional<std::vector<std::string>> names = List(handle_.native());
     if (!names) {
         Fail("cannot list a folder of the bay");
     }
     return std::move(*names);
 }
 
-bool Dir::Trusts(const struct stat& st) const {
-    return Trusted(st.st_uid, owner_);
-}
-
 void Dir::Rename(const std::string& from, const std::string& to) const {
-    if (::renameat(fd_.get(), from.c_str(), fd_.get(), to.c_str()) != 0) {
+    if (::renameat(handle_.native(), from.c_str(), handle_.native(), to.c_str()) != 0) {
         Fail("cannot rename " + from);
     }
 }
 
 void Dir::Remove(const std::string& name) const {
-    const auto st = Stat(name);
-    if (!st) {
-        return;
+    struct stat st {};
+    if (::fstatat(handle_.native(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) {
+            return;
+        }
+        Fail("cannot examine " + name);
     }
-    if (S_ISDIR(st->st_mode)) {
-        UniqueFd sub(::openat(fd_.get(), name.c_str(), kDirFlags));
+    if (S_ISDIR(st.st_mode)) {
+        UniqueFd sub(::openat(handle_.native(), name.c_str(), kDirFlags));
         if (sub) {
             EmptyFd(sub.get());
         }
-        ::unlinkat(fd_.get(), name.c_str(), AT_REMOVEDIR);
+        ::unlinkat(handle_.native(), name.c_str(), AT_REMOVEDIR);
     } else {
-        ::unlinkat(fd_.get(), name.c_str(), 0);
+        ::unlinkat(handle_.native(), name.c_str(), 0);
     }
 }
 
 void Dir::Empty() const {
-    EmptyFd(fd_.get());
+    EmptyFd(handle_.native());
 }
 
 void Dir::Sync() const {
-    ::fsync(fd_.get());
+    ::fsync(handle_.native());
+}
+
+// The identity a parsed state is cached under.
+std::optional<FileId> BayFile::Id() const {
+    struct stat st {};
+    if (::fstat(handle_, &st) != 0) {
+        return std::nullopt;
+    }
+    return IdOf(st);
 }
 
 }  // namespace tavik

@@ -1,0 +1,68 @@
+# The Windows build (MinGW-w64): what it takes from Debian, how its tests run under Wine,
+# and which folders it has so far. Included by the top CMakeLists before any warning flag,
+# so that GoogleTest builds with its own.
+
+# The folders the Windows build has so far. The rest join as their Windows side comes;
+# until then they are simply not part of it. Linux-only folders (the wx windows, the desktop
+# entry, the install and package tests, fuzzing) never join.
+set(TAVIK_WINDOWS_FOLDERS
+    device system text resources framework messages auth settings restart
+    tests tests/text tests/resources tests/framework tests/app tests/layers tests/system)
+
+# Header-only libraries from Debian, offered without the rest of /usr/include (whose C
+# headers would shadow MinGW's).
+function(tavik_linux_headers target folder)
+  set(root ${PROJECT_BINARY_DIR}/linux-headers/${target})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK /usr/include/${folder} ${root}/${folder} SYMBOLIC)
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  target_include_directories(${target} SYSTEM INTERFACE ${root})
+endfunction()
+tavik_linux_headers(nlohmann_json::nlohmann_json nlohmann)
+tavik_linux_headers(CLI11::CLI11 CLI)
+
+option(TAVIK_TESTS "Build the tests" ON)
+if(TAVIK_TESTS)
+  # GoogleTest from the sources Debian ships (package googletest).
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+  # Every test runs under Wine in the build's own prefix; discovery waits for ctest, so
+  # building never starts Wine.
+  set(TAVIK_WINE ${PROJECT_SOURCE_DIR}/cmake/windows/wine.sh)
+  set(TAVIK_WINE_PREFIX ${PROJECT_BINARY_DIR}/wine)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVIK_WINE} ${TAVIK_WINE_PREFIX} run)
+  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+endif()
+
+# TARGET, a DLL, exports the names DEF lists, undecorated, and nothing else; what links it
+# uses the import library made from DEF. On 32-bit Windows the names in DEF carry their
+# stdcall argument bytes (NAME@N): the DLL's own symbols are decorated so, the exports are
+# not (--kill-at), and the import library maps each caller's NAME@N to the export NAME,
+# which ld's own import library would not.
+function(tavik_dll_exports target def)
+  get_filename_component(name ${def} NAME)
+  set(build_def ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  file(READ ${def} text)
+  if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4)
+    string(REGEX REPLACE "@[0-9]+" "" text "${text}")
+  endif()
+  if(EXISTS ${build_def})
+    file(READ ${build_def} previous)
+  endif()
+  if(NOT text STREQUAL previous)
+    file(WRITE ${build_def} "${text}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${def})
+
+  set_target_properties(${target} PROPERTIES PREFIX "" LINK_DEPENDS ${build_def})
+  target_link_options(${target} PRIVATE ${build_def})
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    target_link_options(${target} PRIVATE -Wl,--kill-at)
+  endif()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_DLLTOOL} --kill-at --input-def ${build_def}
+            --dllname $<TARGET_FILE_NAME:${target}> --output-lib $<TARGET_LINKER_FILE:${target}>
+    VERBATIM)
+endfunction()
