@@ -9,6 +9,8 @@ packages=(
     dpkg-dev file
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine wine64
 )
+# The Windows programs' icon is made from the rendered PNGs.
+packages+=(icoutils)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -133,6 +133,12 @@ TEST(ScriptProgram, TranscriptsAndExitStatus) {
          kDemo + ": the worker failed\n"},
     };
     for (const Case& c : cases) {
+#ifdef _WIN32
+        // On Windows the language is the user's interface language, not LANG.
+        if (c.name == "Japanese") {
+            continue;
+        }
+#endif
         SCOPED_TRACE(c.name);
         const ProgramResult result = RunProgram(TAVIK_DEMO_PROGRAM, c.args, c.env, c.stdinPath);
         EXPECT_EQ(result.out, c.out);
