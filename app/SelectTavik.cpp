@@ -5,6 +5,7 @@
 #include "resources/StringTable.h"
 #include "system/FileAttributes.h"
 #include "system/OwnPath.h"
+#include "system/ProgramFiles.h"
 #include "system/StartProgram.h"
 #include "text/Format.h"
 
@@ -48,7 +49,7 @@ bool CSelectTavik::OnInitDialog() {
     CDialog::OnInitDialog();
     FillDeviceList();
 
-    m_strRestartPath = tavik::OwnProgramFolder() + u"TavikRestart";
+    m_strRestartPath = tavik::OwnProgramFolder() + std::u16string(tavik::kTavikRestartFile);
     const tavik::FileAttributes restart = tavik::GetFileAttributes(m_strRestartPath);
     // Already elevated, or nothing to elevate with.
     m_btnRestartAdmin.EnableWindow(restart.exists && !restart.directory && !m_bAdmin);

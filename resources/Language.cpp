@@ -1,6 +1,5 @@
 #include "resources/Language.h"
 
-#include <cstdlib>
 #include <string_view>
 
 namespace tavik::resources {
@@ -15,9 +14,10 @@ Language LanguageFromLocale(const char* lcAll, const char* lcMessages, const cha
     return Language::English;
 }
 
-Language CurrentLanguage() {
-    return LanguageFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
-                              std::getenv("LANG"));
+Language LanguageFromUiLanguage(std::uint16_t languageId) {
+    constexpr std::uint16_t kPrimaryMask = 0x3FF;
+    constexpr std::uint16_t kJapanese = 0x11;
+    return (languageId & kPrimaryMask) == kJapanese ? Language::Japanese : Language::English;
 }
 
 }  // namespace tavik::resources

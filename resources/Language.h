@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace tavik::resources {
 
 enum class Language { English, Japanese };
@@ -8,7 +10,12 @@ enum class Language { English, Japanese };
 // with "ja"; English otherwise. Null stands for an unset variable.
 Language LanguageFromLocale(const char* lcAll, const char* lcMessages, const char* lang);
 
-// The user's language, read from the environment each time it is asked for.
+// Japanese when the primary language of a Windows language identifier (its low ten
+// bits) is Japanese, whatever its region; English otherwise.
+Language LanguageFromUiLanguage(std::uint16_t languageId);
+
+// The user's interface language, read each time it is asked for: on Linux from the
+// environment, on Windows from the user's interface language.
 Language CurrentLanguage();
 
 }  // namespace tavik::resources

@@ -6,9 +6,10 @@
 
 bool CRestartApp::InitInstance() {
     CWinApp::InitInstance();
-    // The program must hold root before it does anything, whoever starts it: without it,
-    // it asks for root by starting itself again through the system's prompt.
-    if (!tavik::IsElevated()) {
+    // The program must hold administrator rights before it does anything, whoever starts
+    // it. Where no manifest has the system ask first, it asks by starting itself again
+    // through the system's prompt.
+    if (tavik::MustElevateItself()) {
         m_bElevationFailed = !tavik::StartElevated(tavik::OwnProgramPath(), {});
         return false;
     }

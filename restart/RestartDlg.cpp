@@ -4,6 +4,7 @@
 
 #include "framework/WinApp.h"
 #include "system/OwnPath.h"
+#include "system/ProgramFiles.h"
 #include "system/StartProgram.h"
 
 CRestartDlg::CRestartDlg() : CDialog(IDD), m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {}
@@ -16,7 +17,8 @@ bool CRestartDlg::OnInitDialog() {
     // name that the working folder resolves, since this runs as root.
     const std::u16string folder = tavik::OwnProgramFolder();
     if (!folder.empty()) {
-        tavik::StartProgram(folder + u"TavikApp", {u"/admin"});  // not waited on
+        tavik::StartProgram(folder + std::u16string(tavik::kTavikAppFile),
+                            {u"/admin"});  // not waited on
     }
     EndDialog(IDOK);
     return true;

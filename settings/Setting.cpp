@@ -14,12 +14,11 @@
 #include "system/DriveLetters.h"
 #include "system/FileCopy.h"
 #include "system/OwnPath.h"
+#include "system/ProgramFiles.h"
 #include "system/Sleep.h"
 
 namespace {
 
-// The platform's names for the program, the device library and the restart program.
-constexpr std::u16string_view kToolFiles[] = {u"TavikApp", u"libTAVIKctrl.so", u"TavikRestart"};
 constexpr int kDriveLetters = 26;
 // Sent by the worker as its last act.
 constexpr UINT WM_SETTING_FINISHED = WM_APP + 1;
@@ -161,7 +160,7 @@ bool CSetting::RunSetting() {
 }
 
 bool CSetting::CopyToolFiles(std::u16string_view root) {
-    for (const std::u16string_view name : kToolFiles) {
+    for (const std::u16string_view name : tavik::kToolFiles) {
         const std::u16string source = m_strSourceFolder + std::u16string(name);
         const std::u16string target = std::u16string(root) + std::u16string(name);
         const std::optional<std::filesystem::path> targetPath = tavik::ResolveDrivePath(target);

@@ -7,6 +7,11 @@
 #include <optional>
 #include <string_view>
 
+// windows.h spells the system's own function as a macro; this one is ours.
+#ifdef GetDriveType
+#undef GetDriveType
+#endif
+
 namespace tavik {
 
 // The system's drive types (GetDriveType): no such root, removable, fixed.

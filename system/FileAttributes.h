@@ -2,6 +2,11 @@
 
 #include <string_view>
 
+// windows.h spells the system's own function as a macro; this one is ours.
+#ifdef GetFileAttributes
+#undef GetFileAttributes
+#endif
+
 namespace tavik {
 
 struct FileAttributes {

@@ -7,11 +7,14 @@
 
 namespace tavik {
 
-// Starts the program at path with these arguments, without a shell, and does not wait
-// for it. False when it could not be started (missing, not executable).
+// Starts the program at path with these arguments and does not wait for it. False when
+// it could not be started (missing, not executable). On Linux without a shell; on
+// Windows through the shell's extended execute, as the programs start each other.
 bool StartProgram(std::u16string_view path, const std::vector<std::u16string>& args);
 
-// Starts the program with administrator rights. As root it is started directly, without
+// Starts the program with administrator rights. On Windows the shell starts it and the
+// program's own manifest has the system ask for the rights; false when the start fails
+// or the user refuses. On Linux, as root it is started directly, without
 // waiting. Otherwise pkexec asks the user, and this waits for pkexec to end: its exit
 // status is the only way to tell a refusal from a start. pkexec then runs the target in
 // its own place, so this returns only when the target has ended; it suits a launcher
@@ -22,10 +25,21 @@ bool StartProgram(std::u16string_view path, const std::vector<std::u16string>& a
 // detail::ElevatedEnvironment); nothing else of the caller's environment passes.
 bool StartElevated(std::u16string_view path, const std::vector<std::u16string>& args);
 
-// Whether this process runs as root.
+// Whether this process runs as root (on Windows: with an elevated token).
 bool IsElevated();
 
+// Whether a program that needs administrator rights must start itself again to get
+// them: on Linux when it is not root; never on Windows, where its manifest has the
+// system ask before it runs.
+bool MustElevateItself();
+
 namespace detail {
+
+// The arguments as one command line that the C run-time splits back into the same
+// arguments (Windows' shell takes them as one text).
+std::u16string CommandLineArguments(const std::vector<std::u16string>& args);
+
+#ifndef _WIN32
 
 inline const std::filesystem::path kPkexec = "/usr/bin/pkexec";
 inline const std::filesystem::path kEnv = "/usr/bin/env";
@@ -38,6 +52,7 @@ std::vector<std::string> ElevatedEnvironment();
 // StartElevated with the elevating program given, so tests can stand in for pkexec.
 bool StartElevatedWith(const std::filesystem::path& launcher, std::u16string_view path,
                        const std::vector<std::u16string>& args);
+#endif
 
 }  // namespace detail
 }  // namespace tavik

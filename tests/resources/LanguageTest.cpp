@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "resources/Language.h"
@@ -32,6 +33,29 @@ TEST(Language, FirstSetVariableDecides) {
     }
 }
 
+// On Windows the user's interface language decides, by its primary language only.
+TEST(Language, WindowsUiLanguageByItsPrimaryLanguage) {
+    struct Case {
+        std::uint16_t languageId;
+        Language expected;
+    };
+    const Case cases[] = {
+        {0x0411, Language::Japanese},  // Japanese (Japan)
+        {0x0011, Language::Japanese},  // Japanese, no region
+        {0x0409, Language::English},   // English (United States)
+        {0x0809, Language::English},   // English (United Kingdom)
+        {0x0407, Language::English},   // German
+        {0x0804, Language::English},   // Chinese (Simplified): also CJK, not Japanese
+        {0x0412, Language::English},   // Korean
+        {0x0000, Language::English},   // neutral
+        {0x0C11, Language::Japanese},  // a region the table does not know yet
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LanguageFromUiLanguage(c.languageId), c.expected) << std::hex << c.languageId;
+    }
+}
+
+#ifndef _WIN32
 TEST(Language, LoaderFollowsTheEnvironment) {
     tavik::test::UnsetEnv("LC_ALL");
     tavik::test::UnsetEnv("LC_MESSAGES");
@@ -41,3 +65,4 @@ TEST(Language, LoaderFollowsTheEnvironment) {
     EXPECT_EQ(LoadString(IDS_NOT_FOUND), u"Not found Tavik Drive");
     tavik::test::UnsetEnv("LANG");
 }
+#endif

@@ -113,6 +113,10 @@ bool IsElevated() {
     return geteuid() == 0;
 }
 
+bool MustElevateItself() {
+    return !IsElevated();
+}
+
 namespace detail {
 
 std::vector<std::string> ElevatedEnvironment() {
