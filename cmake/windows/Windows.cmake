@@ -6,8 +6,8 @@
 # until then they are simply not part of it. Linux-only folders (the wx windows, the desktop
 # entry, the install and package tests, fuzzing) never join.
 set(TAVIK_WINDOWS_FOLDERS
-    device text resources framework messages
-    tests tests/text tests/resources tests/framework tests/app tests/layers)
+    device device/emulator device/library system tools text resources framework messages bench
+    tests tests/text tests/resources tests/framework tests/app tests/layers tests/device)
 
 # Header-only libraries from Debian, offered without the rest of /usr/include (whose C
 # headers would shadow MinGW's).

@@ -15,7 +15,6 @@
 
 #include <array>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <string_view>
 
@@ -24,6 +23,7 @@
 #include "device/emulator/Bay.h"
 #include "device/emulator/Clock.h"
 #include "device/emulator/Drive.h"
+#include "tests/support/Portable.h"
 
 namespace tavik::test {
 
@@ -47,36 +47,6 @@ inline Digest DigestOf(std::string_view password) {
     SHA256(reinterpret_cast<const unsigned char*>(password.data()), password.size(), d.data());
 #endif
     return d;
-}
-
-// The variable for this process and what it starts, on either system.
-inline void SetEnv(const char* name, const std::string& value) {
-#ifdef _WIN32
-    ::_putenv_s(name, value.c_str());
-#else
-    ::setenv(name, value.c_str(), 1);
-#endif
-}
-
-inline void UnsetEnv(const char* name) {
-#ifdef _WIN32
-    ::_putenv_s(name, "");
-#else
-    ::unsetenv(name);
-#endif
-}
-
-// A new empty folder of the system's temporary folder.
-inline std::filesystem::path MakeTempFolder(const std::string& prefix) {
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    for (;;) {
-        const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                           (prefix + std::to_string(random() % 1000000000));
-        if (std::filesystem::create_directory(path)) {
-            return path;
-        }
-    }
 }
 
 struct SenseBytes {
@@ -111,7 +81,7 @@ inline SenseBytes ErrorOf(DeviceHandle handle) {
 class BayTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = MakeTempFolder("tavik-bay-");
+        root_ = MakeTempFolder("tavik-bay");
         SetEnv("TAVIK_BAY", root_.string());
         SetEnv("TAVIK_RECONNECT_MS", "200");
     }
