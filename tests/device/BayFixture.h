@@ -15,7 +15,6 @@
 
 #include <array>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <string_view>
 
