@@ -42,8 +42,13 @@ run)
     ;;
 start)
     ensure_prefix
+    # A server that made the prefix, or one left by an earlier run, may still be up and
+    # would refuse to be made persistent: end it first. Should another still win the race,
+    # the tests run anyway, only with a server that may come and go between them.
+    "$server" -k </dev/null >/dev/null 2>&1 || true
+    "$server" -w </dev/null >/dev/null 2>&1 || true
     # The server goes to the background; it must not hold the caller's output open.
-    "$server" -p </dev/null >/dev/null 2>&1
+    "$server" -p </dev/null >/dev/null 2>&1 || true
     # Wine's own services start with the first program: here, rather than in a test.
     "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
     ;;

@@ -14,7 +14,8 @@ std::filesystem::path BinDir() {
 
 std::string ProgramFile(const std::string& program) {
 #ifdef _WIN32
-    return program + ".exe";
+    // Callers pass a bare name or a copy's whole path, which has its suffix already.
+    return program.ends_with(".exe") ? program : program + ".exe";
 #else
     return program;
 #endif
