@@ -8,6 +8,12 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
 
+# A compiler cache, where the machine has one, spares rebuilding what did not change.
+if command -v ccache >/dev/null; then
+    export CMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER:-ccache}
+    export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
+fi
+
 jobs=$(nproc)
 for preset in ${TAVIK_PRESETS:-default asan tsan fuzz windows windows-x86}; do
     echo "=== $preset ==="
