@@ -114,12 +114,13 @@ ProgramCopy::~ProgramCopy() {
 }
 
 void ProgramCopy::AddRestart(bool executable) {
-    const std::filesystem::path restart = folder_ / "TavikRestart";
+    const std::filesystem::path restart = folder_ / ProgramFile("TavikRestart");
     std::ofstream(restart) << "#!/bin/sh\ntouch \"$(dirname \"$0\")/restart-ran\"\n";
     using std::filesystem::perms;
     std::filesystem::permissions(restart, executable ? perms::owner_all : perms::owner_read);
 }
 
 void ProgramCopy::AddBuiltRestart() {
-    std::filesystem::copy_file(BinDir() / "TavikRestart", folder_ / "TavikRestart");
+    std::filesystem::copy_file(BinDir() / ProgramFile("TavikRestart"),
+                               folder_ / ProgramFile("TavikRestart"));
 }

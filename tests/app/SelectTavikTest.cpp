@@ -136,7 +136,7 @@ TEST_F(SelectTavik, RestartIsOfferedOnlyWithARestartProgramAndWithoutAdmin) {
 }
 
 TEST_F(SelectTavik, ARestartProgramThatIsAFolderIsNotOffered) {
-    std::filesystem::create_directory(program_.Folder() / "TavikRestart");
+    std::filesystem::create_directory(program_.Folder() / ProgramFile("TavikRestart"));
     const ProgramResult run = Run("dump\nkey escape\n");
     EXPECT_EQ(run.out, std::string(kNoDrive) + Ids("dialog end IDD_SELECT_TAVIK IDCANCEL\n"));
 }

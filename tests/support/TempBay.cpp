@@ -46,7 +46,11 @@ TempBay::~TempBay() {
 
 ProgramResult TempBay::Bay(std::vector<std::string> args) const {
     args.insert(args.begin(), {"--bay", bay_.string()});
-    return RunProgram((BinDir() / ProgramFile("tavik-bay")).string(), args, {});
+    ProgramResult result = RunProgram((BinDir() / ProgramFile("tavik-bay")).string(), args, {});
+    // A console program on Windows ends its lines with CR LF.
+    std::erase(result.out, '\r');
+    std::erase(result.err, '\r');
+    return result;
 }
 
 int TempBay::NewDrive(int capacityMb) const {
