@@ -130,13 +130,13 @@ void ReadFuzzedDrive(std::uint32_t flags, const std::vector<std::string>& sizes)
         std::vector<std::string> steps;
         if (dialog.TemplateId() == static_cast<int>(CTavikAppDlg::IDD) &&
             Enabled(dialog, IDC_AREA_SETTINGS)) {
-            steps.push_back("click " + std::to_string(IDC_AREA_SETTINGS));
+            steps.push_back(Click(IDC_AREA_SETTINGS));
         }
         if (dialog.TemplateId() == static_cast<int>(CSetAreaInfosDlg::IDD)) {
             DivideAreas(steps, sizes, flags, dialog);
             // OK hands the table back to the main dialog: only while that is on screen.
             if (MainDialogOpen() && Enabled(dialog, IDOK)) {
-                steps.push_back("click " + std::to_string(IDOK));
+                steps.push_back(Click(IDOK));
             }
         }
         return steps;

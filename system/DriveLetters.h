@@ -32,4 +32,11 @@ std::optional<std::filesystem::path> DriveFolder(std::u16string_view root);
 // nullopt when the letter is not in use or the path would leave the volume ("..").
 std::optional<std::filesystem::path> ResolveDrivePath(std::u16string_view path);
 
+namespace detail {
+
+// The letter, in upper case, of "F:", "F:\\" or "F:/" (either case); nothing else names a root.
+std::optional<char> RootLetter(std::u16string_view root);
+
+}  // namespace detail
+
 }  // namespace tavik

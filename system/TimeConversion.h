@@ -31,4 +31,12 @@ CalendarTime LocalCalendar(std::time_t time);
 // February is none), hour 0-23, minute 0-59, second 0-59.
 std::optional<std::time_t> TimeFromUtcCalendar(const CalendarTime& utc);
 
+namespace detail {
+
+// Whether the fields are in those ranges: a conversion would carry 30 February over into
+// March, yet such fields name no instant.
+bool NamesAnInstant(const CalendarTime& c);
+
+}  // namespace detail
+
 }  // namespace tavik

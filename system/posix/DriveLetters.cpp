@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "system/UniqueFd.h"
 #include "system/VolumeTable.h"
 
 namespace tavik {
@@ -20,37 +21,14 @@ struct Volume {
     fs::path folder;
 };
 
-class Fd {
-  public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    int get() const { return m_fd; }
-    void reset(int fd) {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-        m_fd = fd;
-    }
-
-  private:
-    int m_fd;
-};
-
 // Past this the file is no table of ours: 26 letters fit many times over.
 constexpr off_t kMaxTableBytes = 64 * 1024;
 
 std::string ReadTable(const fs::path& folder) {
     const fs::path path = folder / kVolumeTableFile;
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size > kMaxTableBytes) {
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxTableBytes) {
         return {};
     }
     std::string text(static_cast<std::size_t>(st.st_size), '\0');
@@ -69,16 +47,16 @@ std::string ReadTable(const fs::path& folder) {
 // copies files to what it names: a folder counts only when each name on the way down
 // from the table's folder is a real folder, never a link.
 bool RealFolderBelow(const fs::path& top, const std::string& relative) {
-    Fd dir(::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd dir(::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::size_t start = 0;
-    while (dir.get() >= 0 && start < relative.size()) {
+    while (dir && start < relative.size()) {
         const std::size_t end = std::min(relative.find('/', start), relative.size());
         const std::string name = relative.substr(start, end - start);
-        dir.reset(
+        dir = UniqueFd(
             ::openat(dir.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         start = end + 1;
     }
-    return dir.get() >= 0;
+    return dir.valid();
 }
 
 // The volumes of the system's table whose folders pass; an unreadable table has none,
@@ -94,27 +72,9 @@ std::vector<Volume> CurrentVolumes() {
     return volumes;
 }
 
-std::optional<char> Letter(std::u16string_view root) {
-    if (root.size() < 2 || root[1] != u':') {
-        return std::nullopt;
-    }
-    const char16_t c = root[0];
-    if (c >= u'a' && c <= u'z') {
-        return static_cast<char>(c - u'a' + 'A');
-    }
-    if (c >= u'A' && c <= u'Z') {
-        return static_cast<char>(c);
-    }
-    return std::nullopt;
-}
-
-bool IsSeparator(char16_t c) {
-    return c == u'\\' || c == u'/';
-}
-
 std::optional<Volume> VolumeOfRoot(std::u16string_view root) {
-    const auto letter = Letter(root);
-    if (!letter || root.size() > 3 || (root.size() == 3 && !IsSeparator(root[2]))) {
+    const auto letter = detail::RootLetter(root);
+    if (!letter) {
         return std::nullopt;
     }
     for (const Volume& v : CurrentVolumes()) {
@@ -149,36 +109,6 @@ std::optional<std::filesystem::path> DriveFolder(std::u16string_view root) {
         return std::nullopt;
     }
     return volume->folder;
-}
-
-std::optional<std::filesystem::path> ResolveDrivePath(std::u16string_view path) {
-    if (path.size() < 2) {
-        return std::nullopt;
-    }
-    auto folder = DriveFolder(path.substr(0, 2));
-    if (!folder) {
-        return std::nullopt;
-    }
-    std::u16string_view rest = path.substr(2);
-    while (!rest.empty()) {
-        while (!rest.empty() && IsSeparator(rest.front())) {
-            rest.remove_prefix(1);
-        }
-        std::size_t end = 0;
-        while (end < rest.size() && !IsSeparator(rest[end])) {
-            ++end;
-        }
-        const std::u16string_view part = rest.substr(0, end);
-        rest.remove_prefix(end);
-        if (part.empty() || part == u".") {
-            continue;
-        }
-        if (part == u"..") {
-            return std::nullopt;
-        }
-        *folder /= std::filesystem::path(std::u16string(part));
-    }
-    return folder;
 }
 
 }  // namespace tavik

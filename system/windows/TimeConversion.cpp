@@ -5,19 +5,6 @@
 namespace tavik {
 namespace {
 
-int DaysInMonth(int year, int month) {
-    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
-// 30 February names no instant.
-bool InRange(const CalendarTime& c) {
-    return c.year >= 1900 && c.month >= 1 && c.month <= 12 && c.day >= 1 &&
-           c.day <= DaysInMonth(c.year, c.month) && c.hour >= 0 && c.hour <= 23 && c.minute >= 0 &&
-           c.minute <= 59 && c.second >= 0 && c.second <= 59;
-}
-
 // Days since 1970-01-01 in the proleptic Gregorian calendar, and back: the C run-time
 // here has no timegm, and its gmtime stops at 1970.
 long long DaysFromCivil(long long year, int month, int day) {
@@ -79,7 +66,7 @@ CalendarTime LocalCalendar(std::time_t time) {
 }
 
 std::optional<std::time_t> TimeFromUtcCalendar(const CalendarTime& utc) {
-    if (!InRange(utc)) {
+    if (!detail::NamesAnInstant(utc)) {
         return std::nullopt;
     }
     const long long days = DaysFromCivil(utc.year, utc.month, utc.day);

@@ -124,3 +124,17 @@ void ProgramCopy::AddBuiltRestart() {
     std::filesystem::copy_file(BinDir() / ProgramFile("TavikRestart"),
                                folder_ / ProgramFile("TavikRestart"));
 }
+
+bool LiveProgram::WaitFor(const std::string& line, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        for (std::size_t end; (end = out_.find('\n', searched_)) != std::string::npos;) {
+            const bool found = out_.compare(searched_, end - searched_, line) == 0;
+            searched_ = end + 1;
+            if (found) {
+                return true;
+            }
+        }
+    } while (ReadMore(deadline));
+    return false;
+}

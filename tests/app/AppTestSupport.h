@@ -76,6 +76,10 @@ class LiveProgram {
     ProgramResult Finish();
 
   private:
+    // Appends what the program wrote next to the transcript; false when it and every
+    // program it started ended, or the deadline passed first.
+    bool ReadMore(std::chrono::steady_clock::time_point deadline);
+
 #ifdef _WIN32
     // Handles of the process and of our ends of its input and output.
     void* process_ = nullptr;

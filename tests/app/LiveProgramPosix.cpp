@@ -59,32 +59,23 @@ LiveProgram::~LiveProgram() {
     std::filesystem::remove(errFile_, ignored);
 }
 
-bool LiveProgram::WaitFor(const std::string& line, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        for (std::size_t end; (end = out_.find('\n', searched_)) != std::string::npos;) {
-            const bool found = out_.compare(searched_, end - searched_, line) == 0;
-            searched_ = end + 1;
-            if (found) {
-                return true;
-            }
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            return false;
-        }
-        pollfd ready{output_, POLLIN, 0};
-        if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
-            return false;
-        }
-        char buffer[4096];
-        const ssize_t n = ::read(output_, buffer, sizeof buffer);
-        if (n <= 0) {
-            return false;
-        }
-        out_.append(buffer, static_cast<std::size_t>(n));
+bool LiveProgram::ReadMore(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+        return false;
     }
+    pollfd ready{output_, POLLIN, 0};
+    if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+        return false;
+    }
+    char buffer[4096];
+    const ssize_t n = ::read(output_, buffer, sizeof buffer);
+    if (n <= 0) {
+        return false;
+    }
+    out_.append(buffer, static_cast<std::size_t>(n));
+    return true;
 }
 
 void LiveProgram::Send(const std::string& commands) {

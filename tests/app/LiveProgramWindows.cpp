@@ -85,35 +85,28 @@ LiveProgram::~LiveProgram() {
     std::filesystem::remove(errFile_, ignored);
 }
 
-bool LiveProgram::WaitFor(const std::string& line, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+bool LiveProgram::ReadMore(std::chrono::steady_clock::time_point deadline) {
+    // An anonymous pipe cannot be waited on with a time limit: look, and nap.
     for (;;) {
-        for (std::size_t end; (end = out_.find('\n', searched_)) != std::string::npos;) {
-            const bool found = out_.compare(searched_, end - searched_, line) == 0;
-            searched_ = end + 1;
-            if (found) {
-                return true;
-            }
-        }
-        // An anonymous pipe cannot be waited on with a time limit: look, and nap.
         DWORD available = 0;
         if (!::PeekNamedPipe(output_, nullptr, 0, nullptr, &available, nullptr)) {
             return false;
         }
-        if (available == 0) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            continue;
+        if (available != 0) {
+            break;
         }
-        char buffer[4096];
-        DWORD n = 0;
-        if (!::ReadFile(output_, buffer, sizeof buffer, &n, nullptr) || n == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
             return false;
         }
-        out_.append(buffer, n);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    char buffer[4096];
+    DWORD n = 0;
+    if (!::ReadFile(output_, buffer, sizeof buffer, &n, nullptr) || n == 0) {
+        return false;
+    }
+    out_.append(buffer, n);
+    return true;
 }
 
 void LiveProgram::Send(const std::string& commands) {

@@ -6,6 +6,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "system/StartProgram.h"
+#include "text/Utf.h"
 #else
 #include <signal.h>
 #include <spawn.h>
@@ -21,15 +24,18 @@ class Child {
   public:
     Child(const std::string& program, std::vector<std::string> args) {
 #ifdef _WIN32
-        std::string line = Quoted(program);
+        args.insert(args.begin(), program);
+        std::vector<std::u16string> wide;
         for (const std::string& a : args) {
-            line += ' ' + Quoted(a);
+            wide.push_back(text::FromUtf8(a));
         }
-        STARTUPINFOA startup{};
+        const std::u16string quoted = detail::CommandLineArguments(wide);
+        std::wstring line(quoted.begin(), quoted.end());
+        STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION info{};
-        if (::CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             nullptr, &startup, &info)) {
+        if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &info)) {
             ::CloseHandle(info.hThread);
             process_ = info.hProcess;
         }
@@ -87,9 +93,6 @@ class Child {
 
   private:
 #ifdef _WIN32
-    static std::string Quoted(const std::string& arg) {
-        return '"' + arg + '"';
-    }
     HANDLE process_ = nullptr;
 #else
     pid_t pid_ = 0;

@@ -5,46 +5,16 @@
 #include <string>
 
 #include "RunProgram.h"
+#include "system/StartProgram.h"
 #include "tests/support/Portable.h"
+#include "text/Utf.h"
 
 namespace {
 
+// Texts of the tests are UTF-8; wchar_t is one UTF-16 unit here.
 std::wstring Wide(const std::string& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size =
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                          size);
-    return wide;
-}
-
-// One argument as the C run-time of the started program splits it back: quotes around it,
-// a quote escaped, and the backslashes before a quote (or the closing one) doubled.
-void AppendQuoted(std::wstring& line, const std::wstring& argument) {
-    if (!line.empty()) {
-        line += L' ';
-    }
-    line += L'"';
-    std::size_t backslashes = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-        } else if (c == L'"') {
-            line.append(backslashes * 2 + 1, L'\\');
-            backslashes = 0;
-        } else {
-            line.append(backslashes, L'\\');
-            backslashes = 0;
-        }
-        if (c != L'\\') {
-            line += c;
-        }
-    }
-    line.append(backslashes * 2, L'\\');
-    line += L'"';
+    const std::u16string wide = tavik::text::FromUtf8(text);
+    return std::wstring(wide.begin(), wide.end());
 }
 
 class Handle {
@@ -79,11 +49,12 @@ Handle OpenInherited(const std::filesystem::path& path, bool write) {
 }  // namespace
 
 std::wstring SpawnVectors::CommandLine() const {
-    std::wstring line;
+    std::vector<std::u16string> args;
     for (const std::string& a : args_) {
-        AppendQuoted(line, Wide(a));
+        args.push_back(tavik::text::FromUtf8(a));
     }
-    return line;
+    const std::u16string line = tavik::detail::CommandLineArguments(args);
+    return std::wstring(line.begin(), line.end());
 }
 
 std::wstring SpawnVectors::EnvironmentBlock() const {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "Utf8.h"
 #include "device/emulator/Result.h"
 #include "device/emulator/StateError.h"
 
@@ -19,6 +20,8 @@
 
 namespace tavik {
 namespace fs = std::filesystem;
+using windows::Narrow;
+using windows::Wide;
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -28,25 +31,6 @@ constexpr DWORD kShareFolder = FILE_SHARE_READ | FILE_SHARE_WRITE;
 [[noreturn]] void Fail(const std::string& what) {
     throw StateError(kErrorGeneralFailure,
                      what + ": Windows error " + std::to_string(::GetLastError()));
-}
-
-// Names in the bay are UTF-8, as on Linux.
-std::wstring Wide(const std::string& name) {
-    const int size =
-        ::MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), wide.data(),
-                          size);
-    return wide;
-}
-
-std::string Narrow(const std::wstring& name) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), narrow.data(),
-                          size, nullptr, nullptr);
-    return narrow;
 }
 
 bool Missing(DWORD error) {

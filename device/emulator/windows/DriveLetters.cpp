@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Utf8.h"
+
 // Under Wine the letters go through Wine's mount manager, which gives each its type
 // (removable or fixed) and shows the folder's Unix path. On Windows itself a letter is a
 // DOS device name for the folder (as subst makes it): always of the folder's own drive
@@ -54,15 +56,6 @@ std::optional<std::string> UnixPath(const fs::path& path) {
     std::string unix = name;
     ::HeapFree(::GetProcessHeap(), 0, name);
     return unix;
-}
-
-std::string Utf8(const std::wstring& text) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
-                          size, nullptr, nullptr);
-    return narrow;
 }
 
 std::wstring Device(char letter) {
@@ -191,7 +184,7 @@ class DosLetters : public Letters {
             return std::nullopt;
         }
         // A DOS device name has the type of the disk it shows: only its target counts.
-        return Shown{Utf8(target), 0};
+        return Shown{windows::Narrow(target), 0};
     }
 
     bool InUse(char letter) const override {
@@ -199,7 +192,7 @@ class DosLetters : public Letters {
     }
 
     std::optional<std::string> TargetOf(const fs::path& folder) const override {
-        return Utf8(L"\\??\\" + folder.wstring());
+        return windows::Narrow(L"\\??\\" + folder.wstring());
     }
 
     void Define(char letter, unsigned, const fs::path& folder) const override {

@@ -9,6 +9,7 @@
 
 #include "system/OwnPath.h"
 #include "system/StartProgram.h"
+#include "tests/support/Portable.h"
 #include "text/Utf.h"
 
 namespace wintest {
@@ -44,22 +45,7 @@ ScopedEnv::~ScopedEnv() {
     }
 }
 
-TempDir::TempDir() {
-    wchar_t base[MAX_PATH + 1];
-    if (::GetTempPathW(MAX_PATH + 1, base) == 0) {
-        throw std::runtime_error("no temporary folder");
-    }
-    for (unsigned n = ::GetTickCount() ^ ::GetCurrentProcessId();; ++n) {
-        const fs::path candidate = fs::path(base) / (L"tavik-test-" + std::to_wstring(n));
-        if (::CreateDirectoryW(candidate.c_str(), nullptr)) {
-            m_path = candidate;
-            return;
-        }
-        if (::GetLastError() != ERROR_ALREADY_EXISTS) {
-            throw std::runtime_error("cannot make a temporary folder");
-        }
-    }
-}
+TempDir::TempDir() : m_path(tavik::test::MakeTempFolder("tavik-test")) {}
 
 TempDir::~TempDir() {
     std::error_code ec;
