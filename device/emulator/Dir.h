@@ -38,6 +38,13 @@ class Dir {
     // The same, made with any missing parents first, each new one owned as its parent.
     static Dir MakeRoot(const std::filesystem::path& root);
 
+    // The identity of what path names, not following a link at its end; nullopt when
+    // nothing is there.
+    static std::optional<FileId> IdOfPath(const std::filesystem::path& path);
+    // Whether a folder may be held open from one call to the next without keeping others
+    // from removing or renaming it.
+    static bool MayStayOpen();
+
     // The folder name below: nullopt when there is none; refused when it is a link,
     // not a folder, or not the bay owner's.
     std::optional<Dir> Sub(const std::string& name) const;
@@ -60,6 +67,9 @@ class Dir {
     std::optional<Entry> Stat(const std::string& name) const;
     // The identity of the file name as BayFile::Id gives it; nullopt when it is missing.
     std::optional<FileId> Id(const std::string& name) const;
+    // This folder's own identity: its modification time moves whenever an entry is added,
+    // removed or renamed.
+    std::optional<FileId> Id() const;
     std::vector<std::string> Names() const;
 
     // Replaces to with from.

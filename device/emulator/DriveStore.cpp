@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "device/emulator/LockFile.h"
 #include "device/emulator/StateError.h"
 
 namespace tavik {
@@ -33,10 +35,7 @@ class FolderLock {
 
   private:
     static BayFile Open(const Dir& folder) {
-        BayFile file = folder.OpenFile(kLockName, FileAccess::kCreate);
-        if (!file && errno == EEXIST) {
-            file = folder.OpenFile(kLockName, FileAccess::kReadWrite);
-        }
+        BayFile file = OpenLockFile(folder, kLockName);
         if (!file) {
             Fail(kErrorGeneralFailure, "cannot open the drive's lock");
         }
@@ -153,20 +152,86 @@ bool IsAreaName(const std::string& name) {
     return name.starts_with("area-");
 }
 
-}  // namespace
-
-DriveStore::DriveStore(std::filesystem::path bayRoot, unsigned number)
-    : root_(std::move(bayRoot)), number_(number) {}
-
-Dir DriveStore::OpenFolder() const {
-    const auto root = Dir::OpenRoot(root_);
-    const auto drives = root ? root->Sub("drives") : std::nullopt;
-    auto folder = drives ? drives->Sub(std::to_string(number_)) : std::nullopt;
-    if (!folder) {
-        throw StateError(kErrorDeviceNotConnected, "no such drive");
+// Drive folders whose entries were found sound, by the folder's identity: adding, removing
+// or renaming an entry moves the folder's modification time, so a folder that still has
+// the identity it was checked with needs no new look. The status a dialog polls every
+// second then costs little more than reading the state. A folder changed less than two
+// seconds before its check is not kept: a coarse file clock can give a change made within
+// the same tick the same time.
+class SoundFolders {
+  public:
+    bool Holds(const std::string& path, const FileId& id) {
+        std::lock_guard lock(mutex_);
+        const auto it = ids_.find(path);
+        return it != ids_.end() && it->second == id;
     }
-    for (const std::string& name : folder->Names()) {
-        const auto st = folder->Stat(name);
+    void Keep(const std::string& path, const FileId& id, std::int64_t checkedAt) {
+        std::lock_guard lock(mutex_);
+        if (checkedAt - id.modified >= 2 * kFileClockTicksPerSecond) {
+            ids_[path] = id;
+        } else {
+            ids_.erase(path);
+        }
+    }
+
+  private:
+    std::mutex mutex_;
+    std::map<std::string, FileId> ids_;
+};
+
+SoundFolders& Sound() {
+    static SoundFolders folders;
+    return folders;
+}
+
+// Drive folders held open from one call to the next, by path: while the path still names
+// the folder held, unchanged, the walk to it and its checks on the way are not needed
+// again. Unchanged includes its owner (a bay given to its user), so its status change time
+// counts too; written states move that as well, and a write is followed by a walk. A folder
+// held cannot be removed and its number given to another one. Only the last few are held,
+// so a process going through many bays keeps few of them open.
+class HeldFolders {
+  public:
+    std::shared_ptr<const Dir> Find(const std::string& path, const FileId& now) {
+        std::lock_guard lock(mutex_);
+        for (const Held& held : held_) {
+            if (held.path == path && held.id.device == now.device && held.id.inode == now.inode &&
+                held.id.changed == now.changed) {
+                return held.folder;
+            }
+        }
+        return nullptr;
+    }
+    void Keep(const std::string& path, std::shared_ptr<const Dir> folder, const FileId& id) {
+        std::lock_guard lock(mutex_);
+        std::erase_if(held_, [&path](const Held& held) { return held.path == path; });
+        if (held_.size() >= kMost) {
+            held_.erase(held_.begin());
+        }
+        held_.push_back({path, id, std::move(folder)});
+    }
+
+  private:
+    static constexpr std::size_t kMost = 8;
+    struct Held {
+        std::string path;
+        FileId id;
+        std::shared_ptr<const Dir> folder;
+    };
+    std::mutex mutex_;
+    std::vector<Held> held_;
+};
+
+HeldFolders& Held() {
+    static HeldFolders folders;
+    return folders;
+}
+
+// Refuses a drive folder holding a link, or a state, lock or area that is not what it must
+// be.
+void Check(const Dir& folder) {
+    for (const std::string& name : folder.Names()) {
+        const auto st = folder.Stat(name);
         if (!st) {
             continue;
         }
@@ -179,7 +244,47 @@ Dir DriveStore::OpenFolder() const {
             Damaged(name + " is not a " + (file ? "file" : "folder") + " of the bay's owner");
         }
     }
-    return std::move(*folder);
+}
+
+}  // namespace
+
+DriveStore::DriveStore(std::filesystem::path bayRoot, unsigned number)
+    : root_(std::move(bayRoot)), number_(number) {}
+
+std::filesystem::path DriveStore::FolderPath() const {
+    return root_ / "drives" / std::to_string(number_);
+}
+
+std::shared_ptr<const Dir> DriveStore::OpenFolder() const {
+    const std::filesystem::path path = FolderPath();
+    const std::string key = path.string();
+    std::optional<FileId> id;
+    std::shared_ptr<const Dir> folder;
+    if (Dir::MayStayOpen()) {
+        id = Dir::IdOfPath(path);
+        folder = id ? Held().Find(key, *id) : nullptr;
+    }
+    if (!folder) {
+        const auto root = Dir::OpenRoot(root_);
+        const auto drives = root ? root->Sub("drives") : std::nullopt;
+        auto opened = drives ? drives->Sub(std::to_string(number_)) : std::nullopt;
+        if (!opened) {
+            throw StateError(kErrorDeviceNotConnected, "no such drive");
+        }
+        folder = std::make_shared<const Dir>(std::move(*opened));
+        id = folder->Id();
+        if (Dir::MayStayOpen() && id) {
+            Held().Keep(key, folder, *id);
+        }
+    }
+    if (!id || !Sound().Holds(key, *id)) {
+        const std::int64_t checkedAt = FileClockNow();
+        Check(*folder);
+        if (id) {
+            Sound().Keep(key, *id, checkedAt);
+        }
+    }
+    return folder;
 }
 
 bool DriveStore::Exists() const {
@@ -202,24 +307,24 @@ bool DriveStore::Exists() const {
 }
 
 std::string DriveStore::StatePath() const {
-    return (root_ / "drives" / std::to_string(number_) / kStateName).string();
+    return (FolderPath() / kStateName).string();
 }
 
 DriveState DriveStore::Read() const {
-    const Dir folder = OpenFolder();
-    FolderLock lock(folder, false);
-    return Load(folder, StatePath());
+    const auto folder = OpenFolder();
+    FolderLock lock(*folder, false);
+    return Load(*folder, StatePath());
 }
 
 void DriveStore::Update(const std::function<void(DriveState&)>& change,
                         const std::function<void(const DriveState&)>& afterWrite) const {
-    const Dir folder = OpenFolder();
-    FolderLock lock(folder, true);
-    const DriveState before = Load(folder, StatePath());
+    const auto folder = OpenFolder();
+    FolderLock lock(*folder, true);
+    const DriveState before = Load(*folder, StatePath());
     DriveState after = before;
     change(after);
     if (!(after == before)) {
-        Store(folder, StatePath(), after);
+        Store(*folder, StatePath(), after);
     }
     if (afterWrite) {
         afterWrite(after);
@@ -227,9 +332,9 @@ void DriveStore::Update(const std::function<void(DriveState&)>& change,
 }
 
 void DriveStore::Create(const DriveState& state) const {
-    const Dir folder = OpenFolder();
-    FolderLock lock(folder, true);
-    Store(folder, StatePath(), state);
+    const auto folder = OpenFolder();
+    FolderLock lock(*folder, true);
+    Store(*folder, StatePath(), state);
 }
 
 }  // namespace tavik

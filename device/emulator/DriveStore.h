@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "device/emulator/Dir.h"
 #include "device/emulator/DriveState.h"
@@ -34,10 +35,12 @@ class DriveStore {
 
     // The drive's folder, checked: no link in it, its files and area folders the bay
     // owner's. StateError kErrorDeviceNotConnected when there is no such drive,
-    // kErrorFileCorrupt when it is damaged.
-    Dir OpenFolder() const;
+    // kErrorFileCorrupt when it is damaged. Shared: where the system allows, the folder
+    // stays open for the next call.
+    std::shared_ptr<const Dir> OpenFolder() const;
 
   private:
+    std::filesystem::path FolderPath() const;
     // The state file's path, naming it in the cache of parsed states.
     std::string StatePath() const;
 

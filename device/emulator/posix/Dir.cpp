@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,8 +39,11 @@ struct stat StatOf(int fd) {
 // Whether an entry of owner uid may stand in a bay owned by bayOwner. A plain user's
 // process cannot be led anywhere it could not go itself; root trusts only the owner's.
 bool Trusted(uid_t uid, uid_t bayOwner) {
+    if (uid == bayOwner) {
+        return true;
+    }
     const uid_t self = ::geteuid();
-    return uid == bayOwner || (self != 0 && uid == self);
+    return self != 0 && uid == self;
 }
 
 // The names in the folder fd, through a descriptor of its own (reading a listing moves its
@@ -324,6 +328,28 @@ void Dir::Empty() const {
 
 void Dir::Sync() const {
     ::fsync(handle_.native());
+}
+
+std::optional<FileId> Dir::IdOfPath(const fs::path& path) {
+    struct stat st {};
+    if (::fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return std::nullopt;
+    }
+    return IdOf(st);
+}
+
+bool Dir::MayStayOpen() {
+    return true;
+}
+
+std::optional<FileId> Dir::Id() const {
+    return handle_.Id();
+}
+
+std::int64_t FileClockNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec * kFileClockTicksPerSecond + now.tv_nsec;
 }
 
 // The identity a parsed state is cached under.

@@ -274,15 +274,29 @@ std::optional<Entry> Dir::Stat(const std::string& name) const {
     return Entry{kind, true};
 }
 
-std::optional<FileId> Dir::Id(const std::string& name) const {
+std::optional<FileId> Dir::IdOfPath(const fs::path& path) {
     const HANDLE handle =
-        ::CreateFileW((path_ / Wide(name)).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }
     const BayFile file(handle);
     return file.Id();
+}
+
+// A folder's handle is opened without sharing deletion, so that nothing can take its
+// place during a call; held longer, it would keep the bay's tool from removing a drive.
+bool Dir::MayStayOpen() {
+    return false;
+}
+
+std::optional<FileId> Dir::Id() const {
+    return handle_.Id();
+}
+
+std::optional<FileId> Dir::Id(const std::string& name) const {
+    return IdOfPath(path_ / Wide(name));
 }
 
 std::vector<std::string> Dir::Names() const {
