@@ -79,7 +79,7 @@ unsigned Bay::NewDrive(std::uint64_t capacitySectors) const {
             continue;
         }
         Store(number).Create(NewDriveState(capacitySectors));
-        Store(number).OpenFolder()->MakeSub(AreaName(0));
+        Store(number).OpenFolder().MakeSub(AreaName(0));
         return number;
     }
 }
@@ -130,23 +130,23 @@ std::vector<Volume> Bay::Volumes(const std::vector<DriveView>& views) const {
 }
 
 void Bay::MakeAreaFolders(unsigned number, const DriveState& state) const {
-    const auto folder = Store(number).OpenFolder();
+    const Dir folder = Store(number).OpenFolder();
     for (const std::string& area : AreaFoldersInUse(state)) {
-        folder->MakeSub(area);
+        folder.MakeSub(area);
     }
 }
 
 void Bay::ResetAreaFolders(unsigned number, const DriveState& state) const {
-    const auto folder = Store(number).OpenFolder();
+    const Dir folder = Store(number).OpenFolder();
     const std::vector<std::string> inUse = AreaFoldersInUse(state);
     std::vector<Dir> areas;
     for (const std::string& area : inUse) {
-        areas.push_back(folder->MakeSub(area));
+        areas.push_back(folder.MakeSub(area));
     }
-    for (const std::string& name : folder->Names()) {
+    for (const std::string& name : folder.Names()) {
         if (name.starts_with("area-") &&
             std::find(inUse.begin(), inUse.end(), name) == inUse.end()) {
-            folder->Remove(name);
+            folder.Remove(name);
         }
     }
     for (const Dir& area : areas) {
@@ -155,7 +155,7 @@ void Bay::ResetAreaFolders(unsigned number, const DriveState& state) const {
 }
 
 void Bay::EmptyAreaFolder(unsigned number, std::size_t area) const {
-    Store(number).OpenFolder()->MakeSub(AreaName(area)).Empty();
+    Store(number).OpenFolder().MakeSub(AreaName(area)).Empty();
 }
 
 std::uint32_t LetterMask(const std::vector<Volume>& volumes, unsigned drive) {

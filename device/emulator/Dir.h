@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/emulator/BayFile.h"
@@ -38,12 +39,18 @@ class Dir {
     // The same, made with any missing parents first, each new one owned as its parent.
     static Dir MakeRoot(const std::filesystem::path& root);
 
-    // The identity of what path names, not following a link at its end; nullopt when
-    // nothing is there.
-    static std::optional<FileId> IdOfPath(const std::filesystem::path& path);
-    // Whether a folder may be held open from one call to the next without keeping others
-    // from removing or renaming it.
-    static bool MayStayOpen();
+    // What tells a folder found before: its identity and the bay owner it was found for.
+    struct Mark {
+        FileId id;
+        std::uint64_t owner = 0;
+    };
+    std::optional<Mark> Marked() const;
+    // The folder path names, when it is still the folder marked, unchanged (its entries and
+    // its owner, by its change time): opened at once, without the walk from the root, but
+    // never through a link at its end. Reached so, the folder found before is as safe as it
+    // was. With its identity now; nullopt when path names another folder, or nothing.
+    static std::optional<std::pair<Dir, FileId>> Reopen(const std::filesystem::path& path,
+                                                        const Mark& mark);
 
     // The folder name below: nullopt when there is none; refused when it is a link,
     // not a folder, or not the bay owner's.

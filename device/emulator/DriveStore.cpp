@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "device/emulator/LockFile.h"
 #include "device/emulator/StateError.h"
@@ -152,78 +151,57 @@ bool IsAreaName(const std::string& name) {
     return name.starts_with("area-");
 }
 
-// Drive folders whose entries were found sound, by the folder's identity: adding, removing
-// or renaming an entry moves the folder's modification time, so a folder that still has
-// the identity it was checked with needs no new look. The status a dialog polls every
-// second then costs little more than reading the state. A folder changed less than two
-// seconds before its check is not kept: a coarse file clock can give a change made within
-// the same tick the same time.
-class SoundFolders {
+// Drive folders met before, by path. A folder's mark finds it again without the walk from
+// the root, while the path names it unchanged. The identity it had when its entries were
+// last found sound spares looking at them again: adding, removing or renaming an entry
+// moves the folder's modification time. The status a dialog polls every second then costs
+// little more than reading the state. A folder changed less than two seconds before its
+// check is looked at again: a coarse file clock can give a change made within the same
+// tick the same time.
+class KnownFolders {
   public:
-    bool Holds(const std::string& path, const FileId& id) {
+    std::optional<Dir::Mark> Mark(const std::string& path) {
         std::lock_guard lock(mutex_);
-        const auto it = ids_.find(path);
-        return it != ids_.end() && it->second == id;
+        const auto it = known_.find(path);
+        return it == known_.end() ? std::nullopt : it->second.mark;
     }
-    void Keep(const std::string& path, const FileId& id, std::int64_t checkedAt) {
+    void KeepMark(const std::string& path, const Dir::Mark& mark) {
+        std::lock_guard lock(mutex_);
+        At(path).mark = mark;
+    }
+    bool Sound(const std::string& path, const FileId& id) {
+        std::lock_guard lock(mutex_);
+        const auto it = known_.find(path);
+        return it != known_.end() && it->second.sound == id;
+    }
+    void KeepSound(const std::string& path, const FileId& id, std::int64_t checkedAt) {
         std::lock_guard lock(mutex_);
         if (checkedAt - id.modified >= 2 * kFileClockTicksPerSecond) {
-            ids_[path] = id;
+            At(path).sound = id;
         } else {
-            ids_.erase(path);
+            At(path).sound.reset();
         }
     }
 
   private:
-    std::mutex mutex_;
-    std::map<std::string, FileId> ids_;
-};
-
-SoundFolders& Sound() {
-    static SoundFolders folders;
-    return folders;
-}
-
-// Drive folders held open from one call to the next, by path: while the path still names
-// the folder held, unchanged, the walk to it and its checks on the way are not needed
-// again. Unchanged includes its owner (a bay given to its user), so its status change time
-// counts too; written states move that as well, and a write is followed by a walk. A folder
-// held cannot be removed and its number given to another one. Only the last few are held,
-// so a process going through many bays keeps few of them open.
-class HeldFolders {
-  public:
-    std::shared_ptr<const Dir> Find(const std::string& path, const FileId& now) {
-        std::lock_guard lock(mutex_);
-        for (const Held& held : held_) {
-            if (held.path == path && held.id.device == now.device && held.id.inode == now.inode &&
-                held.id.changed == now.changed) {
-                return held.folder;
-            }
-        }
-        return nullptr;
-    }
-    void Keep(const std::string& path, std::shared_ptr<const Dir> folder, const FileId& id) {
-        std::lock_guard lock(mutex_);
-        std::erase_if(held_, [&path](const Held& held) { return held.path == path; });
-        if (held_.size() >= kMost) {
-            held_.erase(held_.begin());
-        }
-        held_.push_back({path, id, std::move(folder)});
-    }
-
-  private:
-    static constexpr std::size_t kMost = 8;
-    struct Held {
-        std::string path;
-        FileId id;
-        std::shared_ptr<const Dir> folder;
+    struct Known {
+        std::optional<Dir::Mark> mark;
+        std::optional<FileId> sound;
     };
+    Known& At(const std::string& path) {
+        // A process going through many bays forgets now and then.
+        if (known_.size() >= 64 && known_.find(path) == known_.end()) {
+            known_.clear();
+        }
+        return known_[path];
+    }
+
     std::mutex mutex_;
-    std::vector<Held> held_;
+    std::map<std::string, Known> known_;
 };
 
-HeldFolders& Held() {
-    static HeldFolders folders;
+KnownFolders& Known() {
+    static KnownFolders folders;
     return folders;
 }
 
@@ -255,36 +233,38 @@ std::filesystem::path DriveStore::FolderPath() const {
     return root_ / "drives" / std::to_string(number_);
 }
 
-std::shared_ptr<const Dir> DriveStore::OpenFolder() const {
+Dir DriveStore::OpenFolder() const {
     const std::filesystem::path path = FolderPath();
     const std::string key = path.string();
+    std::optional<Dir> folder;
     std::optional<FileId> id;
-    std::shared_ptr<const Dir> folder;
-    if (Dir::MayStayOpen()) {
-        id = Dir::IdOfPath(path);
-        folder = id ? Held().Find(key, *id) : nullptr;
+    if (const auto mark = Known().Mark(key)) {
+        if (auto same = Dir::Reopen(path, *mark)) {
+            folder = std::move(same->first);
+            id = same->second;
+        }
     }
     if (!folder) {
         const auto root = Dir::OpenRoot(root_);
         const auto drives = root ? root->Sub("drives") : std::nullopt;
-        auto opened = drives ? drives->Sub(std::to_string(number_)) : std::nullopt;
-        if (!opened) {
+        folder = drives ? drives->Sub(std::to_string(number_)) : std::nullopt;
+        if (!folder) {
             throw StateError(kErrorDeviceNotConnected, "no such drive");
         }
-        folder = std::make_shared<const Dir>(std::move(*opened));
-        id = folder->Id();
-        if (Dir::MayStayOpen() && id) {
-            Held().Keep(key, folder, *id);
+        const auto mark = folder->Marked();
+        if (mark) {
+            Known().KeepMark(key, *mark);
+            id = mark->id;
         }
     }
-    if (!id || !Sound().Holds(key, *id)) {
+    if (!id || !Known().Sound(key, *id)) {
         const std::int64_t checkedAt = FileClockNow();
         Check(*folder);
         if (id) {
-            Sound().Keep(key, *id, checkedAt);
+            Known().KeepSound(key, *id, checkedAt);
         }
     }
-    return folder;
+    return std::move(*folder);
 }
 
 bool DriveStore::Exists() const {
@@ -311,20 +291,20 @@ std::string DriveStore::StatePath() const {
 }
 
 DriveState DriveStore::Read() const {
-    const auto folder = OpenFolder();
-    FolderLock lock(*folder, false);
-    return Load(*folder, StatePath());
+    const Dir folder = OpenFolder();
+    FolderLock lock(folder, false);
+    return Load(folder, StatePath());
 }
 
 void DriveStore::Update(const std::function<void(DriveState&)>& change,
                         const std::function<void(const DriveState&)>& afterWrite) const {
-    const auto folder = OpenFolder();
-    FolderLock lock(*folder, true);
-    const DriveState before = Load(*folder, StatePath());
+    const Dir folder = OpenFolder();
+    FolderLock lock(folder, true);
+    const DriveState before = Load(folder, StatePath());
     DriveState after = before;
     change(after);
     if (!(after == before)) {
-        Store(*folder, StatePath(), after);
+        Store(folder, StatePath(), after);
     }
     if (afterWrite) {
         afterWrite(after);
@@ -332,9 +312,9 @@ void DriveStore::Update(const std::function<void(DriveState&)>& change,
 }
 
 void DriveStore::Create(const DriveState& state) const {
-    const auto folder = OpenFolder();
-    FolderLock lock(*folder, true);
-    Store(*folder, StatePath(), state);
+    const Dir folder = OpenFolder();
+    FolderLock lock(folder, true);
+    Store(folder, StatePath(), state);
 }
 
 }  // namespace tavik

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 
 #include "device/emulator/Dir.h"
 #include "device/emulator/DriveState.h"
@@ -35,9 +34,8 @@ class DriveStore {
 
     // The drive's folder, checked: no link in it, its files and area folders the bay
     // owner's. StateError kErrorDeviceNotConnected when there is no such drive,
-    // kErrorFileCorrupt when it is damaged. Shared: where the system allows, the folder
-    // stays open for the next call.
-    std::shared_ptr<const Dir> OpenFolder() const;
+    // kErrorFileCorrupt when it is damaged.
+    Dir OpenFolder() const;
 
   private:
     std::filesystem::path FolderPath() const;

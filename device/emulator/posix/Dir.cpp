@@ -330,16 +330,26 @@ void Dir::Sync() const {
     ::fsync(handle_.native());
 }
 
-std::optional<FileId> Dir::IdOfPath(const fs::path& path) {
-    struct stat st {};
-    if (::fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+std::optional<Dir::Mark> Dir::Marked() const {
+    const std::optional<FileId> id = Id();
+    if (!id) {
         return std::nullopt;
     }
-    return IdOf(st);
+    return Mark{*id, owner_};
 }
 
-bool Dir::MayStayOpen() {
-    return true;
+std::optional<std::pair<Dir, FileId>> Dir::Reopen(const fs::path& path, const Mark& mark) {
+    UniqueFd fd(::open(path.c_str(), kDirFlags));
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0) {
+        return std::nullopt;
+    }
+    const FileId now = IdOf(st);
+    if (now.device != mark.id.device || now.inode != mark.id.inode ||
+        now.changed != mark.id.changed) {
+        return std::nullopt;
+    }
+    return std::pair{Dir(BayFile(fd.release()), path, mark.owner), now};
 }
 
 std::optional<FileId> Dir::Id() const {

@@ -274,21 +274,28 @@ std::optional<Entry> Dir::Stat(const std::string& name) const {
     return Entry{kind, true};
 }
 
-std::optional<FileId> Dir::IdOfPath(const fs::path& path) {
-    const HANDLE handle =
-        ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+std::optional<Dir::Mark> Dir::Marked() const {
+    const std::optional<FileId> id = Id();
+    if (!id) {
+        return std::nullopt;
+    }
+    return Mark{*id, owner_};
+}
+
+std::optional<std::pair<Dir, FileId>> Dir::Reopen(const fs::path& path, const Mark& mark) {
+    const HANDLE handle = OpenFolder(path, false);
     if (handle == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }
-    const BayFile file(handle);
-    return file.Id();
-}
-
-// A folder's handle is opened without sharing deletion, so that nothing can take its
-// place during a call; held longer, it would keep the bay's tool from removing a drive.
-bool Dir::MayStayOpen() {
-    return false;
+    BayFile held(handle);
+    const auto attributes = HandleAttributes(handle);
+    const std::optional<FileId> now = held.Id();
+    if (!attributes || IsLink(*attributes) || !IsFolder(*attributes) || !now ||
+        now->device != mark.id.device || now->inode != mark.id.inode ||
+        now->changed != mark.id.changed) {
+        return std::nullopt;
+    }
+    return std::pair{Dir(std::move(held), path, mark.owner), *now};
 }
 
 std::optional<FileId> Dir::Id() const {
@@ -296,7 +303,14 @@ std::optional<FileId> Dir::Id() const {
 }
 
 std::optional<FileId> Dir::Id(const std::string& name) const {
-    return IdOfPath(path_ / Wide(name));
+    const HANDLE handle =
+        ::CreateFileW((path_ / Wide(name)).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    const BayFile file(handle);
+    return file.Id();
 }
 
 std::vector<std::string> Dir::Names() const {
