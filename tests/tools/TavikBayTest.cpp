@@ -69,9 +69,9 @@ TEST_F(TavikBayTest, NewListShowVolumes) {
     EXPECT_EQ(Show(2, "clock_inaccurate"), "yes");
     EXPECT_EQ(Show(2, "hint"), "1");
 
-    EXPECT_EQ(Run("volumes").out, "E: 1 removable \"\" " + (root() / "drives/1/area-0").string() +
-                                      "\n" + "F: 2 removable \"\" " +
-                                      (root() / "drives/2/area-0").string() + "\n");
+    EXPECT_EQ(Run("volumes").out,
+              "E: 1 removable \"\" " + (root() / "drives" / "1" / "area-0").string() + "\n" +
+                  "F: 2 removable \"\" " + (root() / "drives" / "2" / "area-0").string() + "\n");
 }
 
 // The volumes that tavik-bay lists are the system's: each command writes its table.
