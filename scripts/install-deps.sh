@@ -23,7 +23,8 @@ if ((${#missing[@]})); then
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The toolkit's own texts (an edit's menu) are Japanese only where the locale exists.
+# The toolkit's own texts (an edit's menu), and the language of programs under Wine, are
+# Japanese only where the locale exists.
 if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
     echo "generating the locale ja_JP.UTF-8"
     localedef -i ja_JP -f UTF-8 ja_JP.UTF-8

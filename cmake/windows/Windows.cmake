@@ -1,15 +1,21 @@
 # The Windows build (MinGW-w64): what it takes from Debian, how its tests run under Wine,
-# and which folders it has so far. Included by the top CMakeLists before any warning flag,
+# and which folders it has. Included by the top CMakeLists before any warning flag,
 # so that GoogleTest builds with its own.
 
-# The folders the Windows build has so far. The rest join as their Windows side comes;
-# until then they are simply not part of it. Linux-only folders (the wx windows, the desktop
-# entry, the install and package tests, fuzzing) never join.
+# The folders the Windows build has. Those left out are about Linux itself:
+#   tests/wx       the wx windows
+#   tests/desktop  the desktop entry and its icons
+#   tests/install  cmake --install and the Debian package
+#   fuzz           libFuzzer, a clang feature
+#   tests/soak     writers ended by POSIX signals (tests/device's kill test runs under Wine)
+#   tests/restart  TavikRestart as root and through pkexec (tests/system/windows runs the
+#                  Windows restart road)
 set(TAVIK_WINDOWS_FOLDERS
     device device/emulator device/library system text resources framework messages
     auth settings app restart tools bench
     tests tests/text tests/resources tests/framework tests/app tests/layers tests/device tests/support
-    tests/system)
+    tests/system tests/auth tests/auth_dialogs tests/areas tests/settings tests/apply tests/matrix
+    tests/secrets tests/tools)
 
 # Header-only libraries from Debian, offered without the rest of /usr/include (whose C
 # headers would shadow MinGW's).

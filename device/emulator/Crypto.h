@@ -14,6 +14,8 @@ void Wipe(void* data, std::size_t size);
 void Pbkdf2Sha256(const std::uint8_t* password, std::size_t passwordSize, const std::uint8_t* salt,
                   std::size_t saltSize, std::uint32_t iterations, std::uint8_t* out,
                   std::size_t outSize);
+// Tests check the drive's digests against it.
+void Sha256(const std::uint8_t* data, std::size_t size, std::uint8_t out[32]);
 void HmacSha256(const std::uint8_t* key, std::size_t keySize, const std::uint8_t* data,
                 std::size_t dataSize, std::uint8_t out[32]);
 

@@ -56,14 +56,14 @@ TEST_F(DeviceError, ShowsTheErrorTheDriveReported) {
               "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nERROR: 5\"\n");
 
     ASSERT_EQ(Bay({"fail", "1", "GetDeviceStatus", "--sense", "05-74-40"}), 0);
-#ifdef _WIN32
-    // The language is the user's interface language there, not LANG.
     EXPECT_EQ(BoxAfterFailedCall(),
               "msgbox error ok \"The error occurred in SCSI command execution.\\n\\nSENSE: "
               "05-74-40\"\n");
-#else
+}
+
+TEST_F(DeviceError, ShowsTheErrorTheDriveReportedInJapanese) {
+    ASSERT_EQ(Bay({"fail", "1", "GetDeviceStatus", "--sense", "05-74-40"}), 0);
     tavik::test::SetEnv("LANG", "ja_JP.UTF-8");
     EXPECT_EQ(BoxAfterFailedCall(),
               "msgbox error ok \"SCSIコマンドのエラーが発生しました。\\n\\nSENSE: 05-74-40\"\n");
-#endif
 }

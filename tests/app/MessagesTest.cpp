@@ -43,9 +43,6 @@ TEST_F(Messages, ErrorBoxShowsTheCodeOrElseTheSenseBytes) {
 }
 
 TEST_F(Messages, JapaneseUserInterfaceGivesTheJapaneseTexts) {
-#ifdef _WIN32
-    GTEST_SKIP() << "on Windows the language is the user's interface language, not LANG";
-#endif
     tavik::test::SetEnv("LANG", "ja_JP.UTF-8");
     EXPECT_EQ(ErrorBox({0, 0, 0, 0, 0x02, 0x74, 0x00, 0}),
               "msgbox error ok \"SCSIコマンドのエラーが発生しました。\\n\\nSENSE: 02-74-00\"\n");

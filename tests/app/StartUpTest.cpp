@@ -72,9 +72,6 @@ TEST_F(StartUp, UnlocksAOnePasswordDrive) {
 }
 
 TEST_F(StartUp, UnlocksATwoPasswordDriveInTwoStagesInJapanese) {
-#ifdef _WIN32
-    GTEST_SKIP() << "on Windows the language is the user's interface language, not LANG";
-#endif
     const int drive = LockedDrive({.first = u"alpha", .second = u"beta", .trials = 3});
     const ProgramResult run =
         Run("dump\n"

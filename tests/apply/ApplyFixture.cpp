@@ -3,14 +3,18 @@
 #include "Ids.h"
 #include "auth/PasswordDigest.h"
 #include "settings/Setting.h"
+#include "system/ProgramFiles.h"
 #include "tests/support/Portable.h"
+#include "text/Utf.h"
 
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 void ApplyTest::SetUp() {
     MainDialogTest::SetUp();
@@ -31,10 +35,23 @@ void ApplyTest::FreshDrive() {
     Bay({"clock", std::to_string(drive_), "--skew=0"});
 }
 
+// One show for all the keys: each start of tavik-bay counts under Wine.
 std::string ApplyTest::Drive(std::initializer_list<std::string> keys) const {
+    std::map<std::string, std::string> shown;
+    std::istringstream show(bay_.Bay({"show", std::to_string(drive_)}).out);
+    for (std::string line; std::getline(show, line);) {
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos) {
+            shown[line.substr(0, equals)] = line.substr(equals + 1);
+        }
+    }
     std::string lines;
     for (const std::string& key : keys) {
-        lines += key + "=" + bay_.Show(drive_, key) + "\n";
+        const auto found = shown.find(key);
+        if (found == shown.end()) {
+            throw std::runtime_error("tavik-bay show has no " + key);
+        }
+        lines += key + "=" + found->second + "\n";
     }
     return lines;
 }
@@ -49,6 +66,18 @@ std::string Contents(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+std::string EveryToolFileSame() {
+    std::set<std::string> names;
+    for (const std::u16string_view name : tavik::kToolFiles) {
+        names.insert(tavik::text::ToUtf8(name));
+    }
+    std::string lines;
+    for (const std::string& name : names) {
+        lines += name + " same\n";
+    }
+    return lines;
+}
 
 std::string ApplyTest::ToolFiles() const {
     std::istringstream volumes(bay_.Bay({"volumes"}).out);

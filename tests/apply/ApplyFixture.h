@@ -27,6 +27,9 @@ class ApplyTest : public MainDialogTest {
                   std::vector<std::string> options = {});
 };
 
+// What ToolFiles() shows of a drive that holds a copy of each of the three programs.
+std::string EveryToolFileSame();
+
 // Logs the drive out and unlocks it with the 1st password (stage 1) and then the final
 // one, or with the final one only when first is empty; true when it is unlocked after.
 bool Unlock(DeviceHandle h, const std::u16string& first, const std::u16string& final);

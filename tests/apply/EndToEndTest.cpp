@@ -46,11 +46,11 @@ TEST_F(EndToEnd, TheDriveCarriesTheToolThatUnlocksIt) {
                   "seconds.\"\n"
                   "dialog end IDD_SETTING IDOK\n"
                   "dialog end IDD_TAVIKAPP_DIALOG IDOK\n"));
-    EXPECT_EQ(ToolFiles(), "TavikApp same\nTavikRestart same\nlibTAVIKctrl.so same\n");
+    EXPECT_EQ(ToolFiles(), EveryToolFileSame());
     EXPECT_EQ(Drive({"state", "key", "two_passwords", "erase_period", "idle_lock"}),
               "state=2\nkey=manual\ntwo_passwords=yes\nerase_period=86400\nidle_lock=59940\n");
 
-    const std::filesystem::path copy = ReservedFolder(bay_) / "TavikApp";
+    const std::filesystem::path copy = ReservedFolder(bay_) / ProgramFile("TavikApp");
     ASSERT_TRUE(std::filesystem::exists(copy));
     const ProgramResult unlock = bay_.Run(
         copy.string(),

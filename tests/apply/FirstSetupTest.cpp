@@ -27,7 +27,7 @@ const std::string kSettingDone =
 // As Seen() keeps it.
 const std::string kInstalledSeen = kInstalledBox + Ids("dialog end IDD_TAVIKAPP_DIALOG IDOK\n");
 
-const std::string kTool = "TavikApp same\nTavikRestart same\nlibTAVIKctrl.so same\n";
+const std::string kTool = EveryToolFileSame();
 
 }  // namespace
 

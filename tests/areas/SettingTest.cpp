@@ -25,6 +25,7 @@
 #include "settings/Setting.h"
 #include "settings/TavikAppDlg.h"
 #include "system/DriveLetters.h"
+#include "system/ProgramFiles.h"
 #include "tests/support/Portable.h"
 #include "text/Utf.h"
 
@@ -33,7 +34,18 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::uint64_t kMb = 2048;  // sectors
-const std::vector<std::string> kToolFiles = {"TavikApp", "libTAVIKctrl.so", "TavikRestart"};
+const std::string kApp = tavik::text::ToUtf8(tavik::kTavikAppFile);
+const std::string kLibrary = tavik::text::ToUtf8(tavik::kDeviceLibraryFile);
+const std::string kRestart = tavik::text::ToUtf8(tavik::kTavikRestartFile);
+const std::vector<std::string> kToolFiles = {kApp, kLibrary, kRestart};
+
+// A text as a transcript quotes it.
+std::string Quoted(std::string text) {
+    for (std::size_t at = 0; (at = text.find('\\', at)) != std::string::npos; at += 2) {
+        text.insert(at, 1, '\\');
+    }
+    return text;
+}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -128,7 +140,7 @@ class Setting : public ::testing::Test {
         CSetting dialog(main_.get(), handle_);
         dialog.m_nPollAttempts = attempts;
         dialog.m_nPollIntervalMs = 50;
-        dialog.m_strSourceFolder = source_.u16string() + u"/";
+        dialog.m_strSourceFolder = source_.u16string() + char16_t{fs::path::preferred_separator};
         std::istringstream in(script);
         std::ostringstream out;
         std::ostringstream err;
@@ -170,7 +182,7 @@ TEST_F(Setting, CopiesTheToolOntoTheSameDrivesReservedAreaOnly) {
     const DeviceHandle ours = SetUpDrive(1, true);
     const std::optional<fs::path> reserved = ReservedFolder(ours);
     ASSERT_TRUE(other && reserved);
-    WriteFile(*reserved / "TavikApp", "old TavikApp");
+    WriteFile(*reserved / kApp, "old " + kApp);
     Choose(ours);
     TAVIK_ReconnectDevice(ours);
 
@@ -209,7 +221,7 @@ TEST_F(Setting, CopiesTheToolOntoTheSameDrivesReservedAreaOnly) {
         EXPECT_EQ(ReadFile(*reserved / name), "new " + name);
         EXPECT_FALSE(fs::exists(*other / name)) << name;
     }
-    EXPECT_EQ(fs::status(*reserved / "TavikApp").permissions() & fs::perms::owner_exec,
+    EXPECT_EQ(fs::status(*reserved / kApp).permissions() & fs::perms::owner_exec,
               fs::perms::owner_exec);
     // The only failure either thread saw is the drive being away: nothing mixed up.
     EXPECT_EQ(failures, std::set<std::uint32_t>{1167});
@@ -259,7 +271,7 @@ TEST_F(Setting, ADriveThatNeverReturnsIsNotFound) {
 }
 
 TEST_F(Setting, AMissingSourceFileStopsTheCopyAfterTheFilesBeforeIt) {
-    fs::remove(source_ / "TavikRestart");
+    fs::remove(source_ / kRestart);
     bay_.NewDrive(1024);
     const DeviceHandle handle = SetUpDrive(0, true);
     const std::optional<fs::path> reserved = ReservedFolder(handle);
@@ -269,12 +281,11 @@ TEST_F(Setting, AMissingSourceFileStopsTheCopyAfterTheFilesBeforeIt) {
     const SettingRun run = RunSetting(kAnswerAndEnd);
     EXPECT_EQ(run.out, Ids("dialog open IDD_SETTING \"Setting\"\n"
                            "msgbox error ok \"Filecopy error:2\\nsrc:") +
-                           (source_ / "TavikRestart").string() +
-                           Ids("\\ndst:F:\\\\TavikRestart\"\n"
-                               "dialog end IDD_SETTING IDOK\n"));
-    EXPECT_EQ(ReadFile(*reserved / "TavikApp"), "new TavikApp");
-    EXPECT_EQ(ReadFile(*reserved / "libTAVIKctrl.so"), "new libTAVIKctrl.so");
-    EXPECT_FALSE(fs::exists(*reserved / "TavikRestart"));
+                           Quoted((source_ / kRestart).string()) + "\\ndst:F:\\\\" + kRestart +
+                           Ids("\"\ndialog end IDD_SETTING IDOK\n"));
+    EXPECT_EQ(ReadFile(*reserved / kApp), "new " + kApp);
+    EXPECT_EQ(ReadFile(*reserved / kLibrary), "new " + kLibrary);
+    EXPECT_FALSE(fs::exists(*reserved / kRestart));
 }
 
 }  // namespace

@@ -42,6 +42,9 @@ std::string DeviceTime(const tavik::TimeStatus& status) {
     return tavik::text::ToUtf8(FormatDeviceTime(status));
 }
 
+// POSIX zones set here; on Windows the zone is the system's, and tests/system/windows shows
+// the local calendar in several.
+#ifndef _WIN32
 TEST(FormatDeviceTime, ShowsTheDriveClockInLocalTime) {
     ScopedEnv lang("LC_ALL", "C");
     struct Case {
@@ -65,6 +68,7 @@ TEST(FormatDeviceTime, ShowsTheDriveClockInLocalTime) {
         EXPECT_EQ(DeviceTime(c.clock), c.shown) << c.tz;
     }
 }
+#endif
 
 TEST(FormatDeviceTime, InaccurateOrImpossibleClockShowsInaccurateTime) {
     ScopedEnv tz("TZ", "JST-9");
@@ -83,39 +87,51 @@ TEST(FormatDeviceTime, InaccurateOrImpossibleClockShowsInaccurateTime) {
             EXPECT_EQ(DeviceTime(bad), "Inaccurate time ");
         }
     }
+}
+
+TEST(FormatDeviceTime, InaccurateTimeInJapanese) {
     ScopedEnv lang("LC_ALL", "ja_JP.UTF-8");
     tavik::TimeStatus flagged;
     flagged.SetFlags(tavik::TimeStatus::kInaccurateFlag);
     EXPECT_EQ(DeviceTime(flagged), "時刻が不正です。");
 }
 
+struct RemainingCase {
+    std::uint32_t period;
+    std::uint32_t elapsed;
+    const char* english;
+    const char* japanese;
+};
+
+const RemainingCase kRemaining[] = {
+    {86400 + 3600 + 60 + 1, 0, "1 days 1 hours 1 min.", "1 日 1 時間 1 分"},
+    {3600, 0, "1 hours 0 min.", "1 時間 0 分"},
+    {59, 0, "0 min.", "0 分"},
+    {86400, 0, "1 days 0 min.", "1 日 0 分"},
+    {600, 600, "0 min.", "0 分"},
+    {600, 4000000000u, "0 min.", "0 分"},
+    {4294967295u, 0, "49710 days 6 hours 28 min.", "49710 日 6 時間 28 分"},
+    {7 * 86400, 86400 + 59, "5 days 23 hours 59 min.", "5 日 23 時間 59 分"},
+};
+
+std::string Remaining(const RemainingCase& c) {
+    tavik::TimeStatus status;
+    status.SetErasePeriod(c.period);
+    status.SetElapsed(c.elapsed);
+    return tavik::text::ToUtf8(FormatRemainingTime(status));
+}
+
 TEST(FormatRemainingTime, DaysAndHoursOnlyWhenNotZeroAndSecondsDropped) {
-    struct Case {
-        std::uint32_t period;
-        std::uint32_t elapsed;
-        const char* english;
-        const char* japanese;
-    };
-    const Case cases[] = {
-        {86400 + 3600 + 60 + 1, 0, "1 days 1 hours 1 min.", "1 日 1 時間 1 分"},
-        {3600, 0, "1 hours 0 min.", "1 時間 0 分"},
-        {59, 0, "0 min.", "0 分"},
-        {86400, 0, "1 days 0 min.", "1 日 0 分"},
-        {600, 600, "0 min.", "0 分"},
-        {600, 4000000000u, "0 min.", "0 分"},
-        {4294967295u, 0, "49710 days 6 hours 28 min.", "49710 日 6 時間 28 分"},
-        {7 * 86400, 86400 + 59, "5 days 23 hours 59 min.", "5 日 23 時間 59 分"},
-    };
-    for (const Case& c : cases) {
-        tavik::TimeStatus status;
-        status.SetErasePeriod(c.period);
-        status.SetElapsed(c.elapsed);
-        {
-            ScopedEnv lang("LC_ALL", "en_US.UTF-8");
-            EXPECT_EQ(tavik::text::ToUtf8(FormatRemainingTime(status)), c.english);
-        }
-        ScopedEnv lang("LC_ALL", "ja_JP.UTF-8");
-        EXPECT_EQ(tavik::text::ToUtf8(FormatRemainingTime(status)), c.japanese);
+    ScopedEnv lang("LC_ALL", "en_US.UTF-8");
+    for (const RemainingCase& c : kRemaining) {
+        EXPECT_EQ(Remaining(c), c.english);
+    }
+}
+
+TEST(FormatRemainingTime, DaysAndHoursInJapanese) {
+    ScopedEnv lang("LC_ALL", "ja_JP.UTF-8");
+    for (const RemainingCase& c : kRemaining) {
+        EXPECT_EQ(Remaining(c), c.japanese);
     }
 }
 

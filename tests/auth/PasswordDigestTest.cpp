@@ -4,7 +4,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <openssl/sha.h>
+
+#include "device/emulator/Crypto.h"
 
 namespace {
 
@@ -14,9 +15,10 @@ PasswordDigest Digest(const std::u16string& password) {
     return digest;
 }
 
-PasswordDigest OpenSslDigest(const std::vector<std::uint8_t>& bytes) {
+// SHA-256 from the platform's own cryptography.
+PasswordDigest PlatformDigest(const std::vector<std::uint8_t>& bytes) {
     PasswordDigest digest{};
-    SHA256(bytes.data(), bytes.size(), digest.data());
+    tavik::crypto::Sha256(bytes.data(), bytes.size(), digest.data());
     return digest;
 }
 
@@ -49,13 +51,13 @@ TEST(PasswordDigest, MatchesSha256OfTheLowBytesForEveryLengthUpTo130) {
     // Covers the padding boundaries at 55, 56, 63, 64, 119 and 120 bytes.
     for (std::size_t length = 0; length <= 130; ++length) {
         const std::u16string password = Password(length);
-        EXPECT_EQ(Digest(password), OpenSslDigest(LowBytes(password))) << "length " << length;
+        EXPECT_EQ(Digest(password), PlatformDigest(LowBytes(password))) << "length " << length;
     }
 }
 
 TEST(PasswordDigest, MatchesSha256OverManyBlocks) {
     const std::u16string password = Password(1000);
-    EXPECT_EQ(Digest(password), OpenSslDigest(LowBytes(password)));
+    EXPECT_EQ(Digest(password), PlatformDigest(LowBytes(password)));
 }
 
 TEST(PasswordDigest, KnownDigests) {
@@ -80,7 +82,7 @@ TEST(PasswordDigest, KeepsOnlyTheLowByteOfEachCodeUnit) {
         {"Latin-1 stays whole", u"\u00E9\u00FF", {0xE9, 0xFF}},
     };
     for (const CodeUnitCase& c : cases) {
-        EXPECT_EQ(Digest(c.password), OpenSslDigest(c.bytes)) << c.name;
+        EXPECT_EQ(Digest(c.password), PlatformDigest(c.bytes)) << c.name;
     }
     EXPECT_EQ(Digest(u"\u3042"), Digest(u"\u0142"));
     EXPECT_NE(Digest(u"a\u0100b"), Digest(u"ab"));
@@ -90,14 +92,14 @@ TEST(PasswordDigest, KeepsOnlyTheLowByteOfEachCodeUnit) {
 // is hashed.
 TEST(PasswordDigest, StopsAtAnEmbeddedZeroUnit) {
     using namespace std::string_literals;
-    EXPECT_EQ(Digest(u"ab\u0000cd"s), OpenSslDigest({'a', 'b'}));
+    EXPECT_EQ(Digest(u"ab\u0000cd"s), PlatformDigest({'a', 'b'}));
     EXPECT_EQ(Digest(u"\u0000secret"s), Digest(u""));
     EXPECT_EQ(Digest(u"pw\u0000"s), Digest(u"pw"));
 }
 
 TEST(PasswordDigest, NullOutputIsAllowed) {
     ComputePasswordDigest(u"secret", nullptr);
-    EXPECT_EQ(Digest(u"secret"), OpenSslDigest({'s', 'e', 'c', 'r', 'e', 't'}));
+    EXPECT_EQ(Digest(u"secret"), PlatformDigest({'s', 'e', 'c', 'r', 'e', 't'}));
 }
 
 }  // namespace

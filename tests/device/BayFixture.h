@@ -4,15 +4,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#ifdef _WIN32
-// clang-format off
-#include <windows.h>
-#include <bcrypt.h>
-// clang-format on
-#else
-#include <openssl/sha.h>
-#endif
-
 #include <array>
 #include <filesystem>
 #include <string>
@@ -22,6 +13,7 @@
 #include "device/TAVIKctrl.h"
 #include "device/emulator/Bay.h"
 #include "device/emulator/Clock.h"
+#include "device/emulator/Crypto.h"
 #include "device/emulator/Drive.h"
 #include "tests/support/Portable.h"
 
@@ -31,21 +23,8 @@ using Digest = std::array<std::uint8_t, 32>;
 
 inline Digest DigestOf(std::string_view password) {
     Digest d{};
-#ifdef _WIN32
-    BCRYPT_ALG_HANDLE sha = nullptr;
-    BCRYPT_HASH_HANDLE hash = nullptr;
-    const bool done =
-        ::BCryptOpenAlgorithmProvider(&sha, BCRYPT_SHA256_ALGORITHM, nullptr, 0) >= 0 &&
-        ::BCryptCreateHash(sha, &hash, nullptr, 0, nullptr, 0, 0) >= 0 &&
-        ::BCryptHashData(hash, reinterpret_cast<PUCHAR>(const_cast<char*>(password.data())),
-                         static_cast<ULONG>(password.size()), 0) >= 0 &&
-        ::BCryptFinishHash(hash, d.data(), 32, 0) >= 0;
-    EXPECT_TRUE(done);
-    ::BCryptDestroyHash(hash);
-    ::BCryptCloseAlgorithmProvider(sha, 0);
-#else
-    SHA256(reinterpret_cast<const unsigned char*>(password.data()), password.size(), d.data());
-#endif
+    crypto::Sha256(reinterpret_cast<const std::uint8_t*>(password.data()), password.size(),
+                   d.data());
     return d;
 }
 

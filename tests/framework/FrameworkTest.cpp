@@ -174,9 +174,6 @@ TEST_F(Framework, ExpectEndLetsTimersRunInRealTime) {
 }
 
 TEST_F(Framework, JapaneseTemplateTextsAndStrings) {
-#ifdef _WIN32
-    GTEST_SKIP() << "on Windows the language is the user's interface language, not LANG";
-#endif
     tavik::test::SetEnv("LANG", "ja_JP.UTF-8");
     CTestDlg dialog;
     dialog.m_onInit = [](CTestDlg&) { AfxMessageBox(IDS_NOT_FOUND, MB_OK | MB_ICONERROR); };

@@ -46,15 +46,14 @@ const std::string kNoWindows =
 const std::string kNoWindows = kDemo + ": no display backend built; set TAVIK_UI=script\n";
 #endif
 
+std::vector<std::pair<std::string, std::string>> ScriptEnv(const std::string& name) {
+    return {{"TAVIK_UI", "script"}, {"TAVIK_UI_SCRIPT", Script(name)}};
+}
+
 }  // namespace
 
 TEST(ScriptProgram, TranscriptsAndExitStatus) {
-    const auto script = [](const std::string& name) {
-        return std::vector<std::pair<std::string, std::string>>{{"TAVIK_UI", "script"},
-                                                                {"TAVIK_UI_SCRIPT", Script(name)}};
-    };
-    auto japanese = script("nested_japanese");
-    japanese.emplace_back("LANG", "ja_JP.UTF-8");
+    const auto script = ScriptEnv;
     const Case cases[] = {
         {"type and OK", script("type_and_ok"), {}, {}, 10, Expected("type_and_ok"), ""},
         {"commands on standard input",
@@ -65,7 +64,6 @@ TEST(ScriptProgram, TranscriptsAndExitStatus) {
          Expected("type_and_ok"),
          ""},
         {"worker", script("worker"), {}, {}, 20, Expected("worker"), ""},
-        {"Japanese", japanese, {}, {}, 20, Expected("nested_japanese"), ""},
         {"ended by its timer",
          script("end_by_timer"),
          {"/end-after-ticks"},
@@ -133,16 +131,20 @@ TEST(ScriptProgram, TranscriptsAndExitStatus) {
          kDemo + ": the worker failed\n"},
     };
     for (const Case& c : cases) {
-#ifdef _WIN32
-        // On Windows the language is the user's interface language, not LANG.
-        if (c.name == "Japanese") {
-            continue;
-        }
-#endif
         SCOPED_TRACE(c.name);
         const ProgramResult result = RunProgram(TAVIK_DEMO_PROGRAM, c.args, c.env, c.stdinPath);
         EXPECT_EQ(result.out, c.out);
         EXPECT_EQ(result.err, c.err);
         EXPECT_EQ(result.status, c.status);
     }
+}
+
+// LANG is Linux's rule; on Windows the user's interface language, set as the test starts.
+TEST(ScriptProgram, JapaneseTranscript) {
+    auto env = ScriptEnv("nested_japanese");
+    env.emplace_back("LANG", "ja_JP.UTF-8");
+    const ProgramResult result = RunProgram(TAVIK_DEMO_PROGRAM, {}, env);
+    EXPECT_EQ(result.out, Expected("nested_japanese"));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 20);
 }

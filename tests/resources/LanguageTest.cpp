@@ -65,4 +65,13 @@ TEST(Language, LoaderFollowsTheEnvironment) {
     EXPECT_EQ(LoadString(IDS_NOT_FOUND), u"Not found Tavik Drive");
     tavik::test::UnsetEnv("LANG");
 }
+#else
+// The user's interface language, which the test's start in a locale sets under Wine.
+TEST(Language, LoaderSpeaksEnglishOnAnEnglishUserInterface) {
+    EXPECT_EQ(LoadString(IDS_NOT_FOUND), u"Not found Tavik Drive");
+}
+
+TEST(Language, LoaderSpeaksJapaneseOnAJapaneseUserInterface) {
+    EXPECT_EQ(LoadString(IDS_NOT_FOUND), u"Tavikドライブが見つかりません");
+}
 #endif

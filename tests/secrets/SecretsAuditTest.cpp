@@ -4,8 +4,9 @@
 // password digest and no key (as bytes, hexadecimal or base64) may appear in any file of
 // the bay, in any transcript or in anything the programs printed.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,12 +45,21 @@ std::string Hex(const std::string& bytes, bool upper) {
     return text;
 }
 
+// Standard base64 with padding.
 std::string Base64(const std::string& bytes) {
-    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                                  reinterpret_cast<const unsigned char*>(bytes.data()),
-                                  static_cast<int>(bytes.size()));
-    text.resize(static_cast<std::size_t>(n));
+    static const char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t group = 0;
+        for (std::size_t j = 0; j < 3; ++j) {
+            group = (group << 8) | (j < n ? static_cast<unsigned char>(bytes[i + j]) : 0u);
+        }
+        for (std::size_t j = 0; j < 4; ++j) {
+            text += j <= n ? kAlphabet[(group >> (18 - 6 * j)) & 0x3F] : '=';
+        }
+    }
     return text;
 }
 
@@ -116,6 +126,13 @@ class SecretsAudit : public ::testing::Test {
     int drive_ = 0;
     std::vector<std::pair<std::string, std::string>> printed_;  // where, what
 };
+
+TEST(SecretsAuditForms, Base64MatchesKnownEncodings) {
+    EXPECT_EQ(Base64("Man"), "TWFu");
+    EXPECT_EQ(Base64("Ma"), "TWE=");
+    EXPECT_EQ(Base64("M"), "TQ==");
+    EXPECT_EQ(Base64(std::string("\xff\x00\xfe\x01", 4)), "/wD+AQ==");
+}
 
 TEST_F(SecretsAudit, NoPasswordDigestOrKeyLeavesTheDrive) {
     // First setup: areas with a secure one, two passwords, a manual key.

@@ -1,13 +1,12 @@
 #include "tests/soak/SoakDrive.h"
 
-#include <openssl/sha.h>
-
 #include <array>
 #include <map>
 #include <mutex>
 #include <vector>
 
 #include "device/Records.h"
+#include "device/emulator/Crypto.h"
 #include "device/emulator/Secrets.h"
 
 namespace tavik::soak {
@@ -21,7 +20,8 @@ constexpr std::int64_t kSecretCycle = 4;
 
 Digest DigestOf(const std::string& password) {
     Digest d{};
-    SHA256(reinterpret_cast<const unsigned char*>(password.data()), password.size(), d.data());
+    crypto::Sha256(reinterpret_cast<const std::uint8_t*>(password.data()), password.size(),
+                   d.data());
     return d;
 }
 

@@ -1,33 +1,31 @@
 // tavik-bay as a test script or a person uses it.
-#include <sys/wait.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "tests/device/BayFixture.h"
+#include "tests/framework/RunProgram.h"
 
 namespace tavik::test {
 namespace {
 
-struct Output {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 class TavikBayTest : public BayTest {
   protected:
-    Output Run(const std::string& args, bool withBay = true) {
-        const auto outFile = root() / "tool.out", errFile = root() / "tool.err";
-        const std::string command =
-            std::string(TAVIK_BAY_TOOL) + (withBay ? " --bay '" + root().string() + "'" : "") +
-            " " + args + " > '" + outFile.string() + "' 2> '" + errFile.string() + "'";
-        const int raw = std::system(command.c_str());
-        Output o;
-        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        o.out = Slurp(outFile);
-        o.err = Slurp(errFile);
+    // ARGS are words split at spaces, as a person types them.
+    ProgramResult Run(const std::string& args, bool withBay = true) {
+        std::vector<std::string> words;
+        if (withBay) {
+            words = {"--bay", root().string()};
+        }
+        std::istringstream split(args);
+        for (std::string word; split >> word;) {
+            words.push_back(word);
+        }
+        ProgramResult o = RunProgram(TAVIK_BAY_TOOL, words, {});
+        // A console program on Windows ends its lines with CR LF.
+        std::erase(o.out, '\r');
+        std::erase(o.err, '\r');
         return o;
     }
     static std::string Slurp(const std::filesystem::path& path) {
@@ -51,11 +49,11 @@ class TavikBayTest : public BayTest {
 TEST_F(TavikBayTest, NewListShowVolumes) {
     EXPECT_EQ(Run("new").out, "1\n");
     EXPECT_EQ(Run("new --capacity-mb 64").out, "2\n");
-    const Output list = Run("list");
+    const ProgramResult list = Run("list");
     EXPECT_EQ(list.status, 0);
     EXPECT_EQ(list.out, "1 attached 0 E:\n2 attached 0 F:\n");
 
-    const Output show = Run("show 2");
+    const ProgramResult show = Run("show 2");
     EXPECT_EQ(show.status, 0);
     std::istringstream lines(show.out);
     std::vector<std::string> keys;
@@ -71,9 +69,9 @@ TEST_F(TavikBayTest, NewListShowVolumes) {
     EXPECT_EQ(Show(2, "clock_inaccurate"), "yes");
     EXPECT_EQ(Show(2, "hint"), "1");
 
-    EXPECT_EQ(Run("volumes").out, "E: 1 removable \"\" " + (root() / "drives/1/area-0").string() +
-                                      "\n" + "F: 2 removable \"\" " +
-                                      (root() / "drives/2/area-0").string() + "\n");
+    EXPECT_EQ(Run("volumes").out,
+              "E: 1 removable \"\" " + (root() / "drives" / "1" / "area-0").string() + "\n" +
+                  "F: 2 removable \"\" " + (root() / "drives" / "2" / "area-0").string() + "\n");
 }
 
 // The volumes that tavik-bay lists are the system's: each command writes its table.
@@ -198,12 +196,12 @@ TEST_F(TavikBayTest, BadRequestsGiveOneLineErrors) {
              Case{"clock 1", 1, "tavik-bay: clock needs --skew SECONDS or --inaccurate\n"},
              Case{"new --capacity-mb 20", 1, "tavik-bay: capacity must be at least 21 MB\n"},
          }) {
-        const Output o = Run(c.args);
+        const ProgramResult o = Run(c.args);
         EXPECT_EQ(o.status, c.status) << c.args;
         EXPECT_EQ(o.err, c.err) << c.args;
         EXPECT_EQ(o.out, "") << c.args;
     }
-    const Output parse = Run("fail 1 Logout --error 5 --sense 05-74-40");
+    const ProgramResult parse = Run("fail 1 Logout --error 5 --sense 05-74-40");
     EXPECT_EQ(parse.status, 2);
     EXPECT_EQ(std::count(parse.err.begin(), parse.err.end(), '\n'), 1);
 }
@@ -212,11 +210,11 @@ TEST_F(TavikBayTest, ACorruptDriveIsReportedAndTheOthersStillListed) {
     NewDrive();
     NewDrive();
     std::ofstream(bay().DriveFolder(1) / "state.json", std::ios::trunc) << "{\"format\": 1";
-    const Output list = Run("list");
+    const ProgramResult list = Run("list");
     EXPECT_EQ(list.status, 1);
     EXPECT_EQ(list.out, "2 attached 0 E:\n");
     EXPECT_EQ(list.err.rfind("tavik-bay: drive 1: state file is corrupt", 0), 0u) << list.err;
-    const Output show = Run("show 1");
+    const ProgramResult show = Run("show 1");
     EXPECT_EQ(show.status, 1);
     EXPECT_EQ(std::count(show.err.begin(), show.err.end(), '\n'), 1);
     EXPECT_EQ(Run("plug 1").status, 1);

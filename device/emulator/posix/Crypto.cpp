@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 
 #include <algorithm>
 #include <memory>
@@ -41,6 +42,12 @@ void Pbkdf2Sha256(const std::uint8_t* password, std::size_t passwordSize, const 
                           salt, static_cast<int>(saltSize), static_cast<int>(iterations),
                           EVP_sha256(), static_cast<int>(outSize), out) != 1) {
         throw std::runtime_error("PBKDF2 failed");
+    }
+}
+
+void Sha256(const std::uint8_t* data, std::size_t size, std::uint8_t out[32]) {
+    if (SHA256(data, size, out) == nullptr) {
+        throw std::runtime_error("SHA-256 failed");
     }
 }
 

@@ -68,6 +68,20 @@ class Key {
     BCRYPT_KEY_HANDLE handle_ = nullptr;
 };
 
+// The 32-byte hash of data, keyed when key is not null.
+void Hash(const Algorithm& algorithm, const std::uint8_t* key, std::size_t keySize,
+          const std::uint8_t* data, std::size_t dataSize, std::uint8_t out[32], const char* what) {
+    BCRYPT_HASH_HANDLE hash = nullptr;
+    Check(::BCryptCreateHash(algorithm.get(), &hash, nullptr, 0, const_cast<PUCHAR>(key),
+                             static_cast<ULONG>(keySize), 0),
+          what);
+    const NTSTATUS data_status =
+        ::BCryptHashData(hash, const_cast<PUCHAR>(data), static_cast<ULONG>(dataSize), 0);
+    const NTSTATUS finish = Ok(data_status) ? ::BCryptFinishHash(hash, out, 32, 0) : data_status;
+    ::BCryptDestroyHash(hash);
+    Check(finish, what);
+}
+
 BCRYPT_AUTHENTICATED_CIPHER_MODE_INFO ModeInfo(const std::uint8_t iv[12], std::uint8_t tag[16]) {
     BCRYPT_AUTHENTICATED_CIPHER_MODE_INFO info;
     BCRYPT_INIT_AUTH_MODE_INFO(info);
@@ -100,17 +114,14 @@ void Pbkdf2Sha256(const std::uint8_t* password, std::size_t passwordSize, const 
           "PBKDF2");
 }
 
+void Sha256(const std::uint8_t* data, std::size_t size, std::uint8_t out[32]) {
+    static const Algorithm sha(BCRYPT_SHA256_ALGORITHM, 0);
+    Hash(sha, nullptr, 0, data, size, out, "SHA-256");
+}
+
 void HmacSha256(const std::uint8_t* key, std::size_t keySize, const std::uint8_t* data,
                 std::size_t dataSize, std::uint8_t out[32]) {
-    BCRYPT_HASH_HANDLE hash = nullptr;
-    Check(::BCryptCreateHash(HmacAlgorithm().get(), &hash, nullptr, 0, const_cast<PUCHAR>(key),
-                             static_cast<ULONG>(keySize), 0),
-          "HMAC");
-    const NTSTATUS data_status =
-        ::BCryptHashData(hash, const_cast<PUCHAR>(data), static_cast<ULONG>(dataSize), 0);
-    const NTSTATUS finish = Ok(data_status) ? ::BCryptFinishHash(hash, out, 32, 0) : data_status;
-    ::BCryptDestroyHash(hash);
-    Check(finish, "HMAC");
+    Hash(HmacAlgorithm(), key, keySize, data, dataSize, out, "HMAC");
 }
 
 void SealAesGcm(const std::uint8_t key[32], const std::uint8_t iv[12], const std::uint8_t* in,
