@@ -101,7 +101,7 @@ void NewDrive(const Bay& bay, std::uint32_t capacityMb, std::ostream& out) {
 }
 
 void ListDrives(const Bay& bay, std::ostream& out) {
-    // The letters are the ones the system's table gives, published with them.
+    // The letters the system's table gives: the drives as read to publish it.
     const auto [views, volumes] = PublishBay(bay);
     std::string errors;
     for (const DriveView& view : views) {
