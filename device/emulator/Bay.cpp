@@ -14,6 +14,9 @@ namespace tavik {
 namespace fs = std::filesystem;
 namespace {
 
+// The letters before E are the system's own.
+constexpr char kFirstLetter = 'E';
+
 std::optional<unsigned> DriveNumber(std::string_view name) {
     unsigned number = 0;
     const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
@@ -112,20 +115,39 @@ std::vector<const DriveView*> Bay::Attached(const std::vector<DriveView>& views)
     return attached;
 }
 
-std::vector<Volume> Bay::Volumes(const std::vector<DriveView>& views) const {
+std::vector<Volume> Bay::Volumes(const std::vector<DriveView>& views,
+                                 const std::vector<VolumeEntry>& before) const {
     std::vector<Volume> volumes;
-    char letter = 'E';
     for (const DriveView* view : Attached(views)) {
         DriveState state = *view->state;
         const Drive drive(state, 0);
         for (const DriveVolume& v : drive.Volumes()) {
-            if (letter > 'Z') {
-                return volumes;
-            }
-            volumes.push_back({letter++, view->number, v.area, v.fixed, v.label,
+            volumes.push_back({0, view->number, v.area, v.fixed, v.label,
                                AreaFolder(DriveFolder(view->number), v.area)});
         }
     }
+    std::uint32_t taken = 0;
+    const auto take = [&taken](Volume& v, char letter) {
+        taken |= 1u << (letter - 'A');
+        v.letter = letter;
+    };
+    for (Volume& v : volumes) {
+        const std::string folder = v.folder.lexically_relative(root_).generic_string();
+        const auto kept = std::find_if(before.begin(), before.end(),
+                                       [&](const VolumeEntry& e) { return e.folder == folder; });
+        if (kept != before.end() && kept->letter >= kFirstLetter && kept->letter <= 'Z' &&
+            (taken & (1u << (kept->letter - 'A'))) == 0) {
+            take(v, kept->letter);
+        }
+    }
+    for (Volume& v : volumes) {
+        for (char letter = kFirstLetter; v.letter == 0 && letter <= 'Z'; ++letter) {
+            if ((taken & (1u << (letter - 'A'))) == 0) {
+                take(v, letter);
+            }
+        }
+    }
+    std::erase_if(volumes, [](const Volume& v) { return v.letter == 0; });
     return volumes;
 }
 

@@ -10,6 +10,7 @@
 
 #include "device/emulator/DriveState.h"
 #include "device/emulator/DriveStore.h"
+#include "system/VolumeTable.h"
 
 namespace tavik {
 
@@ -54,8 +55,11 @@ class Bay {
     std::vector<DriveView> Snapshot(std::int64_t wallMs) const;
     // Attached drives in number order: the order the library searches them in.
     static std::vector<const DriveView*> Attached(const std::vector<DriveView>& views);
-    // Letters from E upwards, drive by drive, area by area, while letters last.
-    std::vector<Volume> Volumes(const std::vector<DriveView>& views) const;
+    // The attached drives' volumes, drive by drive, area by area. A volume keeps the letter
+    // the table before gave it (a program started from it relies on its letter); each new
+    // one takes the lowest letter left from E, while letters last.
+    std::vector<Volume> Volumes(const std::vector<DriveView>& views,
+                                const std::vector<VolumeEntry>& before = {}) const;
 
     // Before a new area table is written: a folder for each of its areas in use.
     void MakeAreaFolders(unsigned number, const DriveState& state) const;

@@ -94,25 +94,36 @@ std::vector<DriveVolume> ShownVolumes(const DriveState& state) {
     return Drive(copy, 0).Volumes();
 }
 
-std::vector<Volume> PublishVolumes(const Bay& bay) {
+PublishedBay PublishBay(const Bay& bay) {
     const fs::path& root = bay.root();
     const auto table = OpenTable(root);
-    std::vector<Volume> volumes = bay.Volumes(bay.Snapshot(WallMillis()));
+    PublishedBay published;
+    published.drives = bay.Snapshot(WallMillis());
     if (!table) {
-        return volumes;
+        published.volumes = bay.Volumes(published.drives);
+        return published;
     }
     try {
-        const std::vector<VolumeEntry> entries = Entries(root, volumes);
-        const std::string text = FormatVolumeTable(entries);
         const std::string before = ReadText(table->first);
+        const std::vector<VolumeEntry> shown = ParseVolumeTable(before);
+        published.volumes = bay.Volumes(published.drives, shown);
+        const std::vector<VolumeEntry> entries = Entries(root, published.volumes);
+        const std::string text = FormatVolumeTable(entries);
         if (before != text) {
             WriteTable(table->first, text);
         }
-        ShowDriveLetters(root, ParseVolumeTable(before), entries);
+        ShowDriveLetters(root, shown, entries);
     } catch (const StateError&) {
         // The drive's own answer stands; a table that cannot be written keeps the old one.
+        if (published.volumes.empty()) {
+            published.volumes = bay.Volumes(published.drives);
+        }
     }
-    return volumes;
+    return published;
+}
+
+std::vector<Volume> PublishVolumes(const Bay& bay) {
+    return PublishBay(bay).volumes;
 }
 
 }  // namespace tavik

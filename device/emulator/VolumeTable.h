@@ -13,10 +13,18 @@ namespace tavik {
 // What of one drive the table shows: its volumes while it is attached.
 std::vector<DriveVolume> ShownVolumes(const DriveState& state);
 
+// The drives as read for one publication, and their volumes with the letters the table got.
+struct PublishedBay {
+    std::vector<DriveView> drives;
+    std::vector<Volume> volumes;
+};
+
 // The bay's volumes as its drives stand now, written to its table when the table says
-// otherwise. Throws as Bay::Snapshot does; a table that cannot be written keeps the old
-// one, since the drives have done what they did either way. Never call it holding a
-// drive's lock: it takes the table's lock first, then the drives'.
+// otherwise. The table is the memory of the letters: a volume it names keeps its letter.
+// Throws as Bay::Snapshot does; a table that cannot be written keeps the old one, since
+// the drives have done what they did either way. Never call it holding a drive's lock:
+// it takes the table's lock first, then the drives'.
+PublishedBay PublishBay(const Bay& bay);
 std::vector<Volume> PublishVolumes(const Bay& bay);
 
 }  // namespace tavik

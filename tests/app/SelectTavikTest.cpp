@@ -49,7 +49,7 @@ TEST_F(SelectTavik, TwoDrivesListTheirLettersAndTheChosenOneIsOpened) {
     EXPECT_EQ(Only(run.out, {IDC_DEVICE, IDOK}),
               Ids("dialog open IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
                   "window IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
-                  "IDC_DEVICE combo enabled sel=0 \"Device 0 (E:,)\" \"Device 1 (F:,G:,)\"\n"
+                  "IDC_DEVICE combo enabled sel=0 \"Device 0 (E:,)\" \"Device 1 (F:,H:,)\"\n"
                   "IDOK button enabled \"OK\"\n"
                   "dialog end IDD_SELECT_TAVIK IDOK\n"
                   "dialog open IDD_AUTH \"Tavik Drive F:\"\n"
@@ -97,7 +97,7 @@ TEST_F(SelectTavik, UpdateSearchesAgain) {
     EXPECT_EQ(Only(run.out, {IDC_DEVICE, IDOK}),
               Ids("dialog open IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
                   "window IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
-                  "IDC_DEVICE combo enabled sel=0 \"Device 0 (E:,)\"\n"
+                  "IDC_DEVICE combo enabled sel=0 \"Device 0 (F:,)\"\n"
                   "IDOK button enabled \"OK\"\n"
                   "window IDD_SELECT_TAVIK \"Tavik Drive Select\"\n"
                   "IDC_DEVICE combo disabled sel=0 \"Not found Tavik Drive\"\n"

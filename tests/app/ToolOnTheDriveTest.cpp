@@ -105,9 +105,10 @@ TEST(ToolOnTheDrive, SetUpInstalledUnlockedAndRestartedFromTheDrive) {
         return;  // the rest needs a TavikRestart that asks no one for its rights
     }
     // The restart button is offered where two drives are plugged in. The unlocked secure
-    // area has a letter now, so the reserved area's letter is another one.
+    // area took a letter of its own: the reserved area keeps the one the copy started from.
     bay.NewDrive(512);
     const std::filesystem::path unlocked = ReservedRoot(bay);
+    EXPECT_EQ(unlocked, locked);
     TakeRestartRoad(bay, (unlocked / ProgramFile("TavikApp")).string(),
                     "\"Device 0 (E:,F:,G:,)\" \"Device 1 (H:,)\"");
 }

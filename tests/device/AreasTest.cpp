@@ -1,6 +1,8 @@
 // The area table, formatting, volumes and clearing a drive.
 #include <fstream>
+#include <sstream>
 
+#include "device/emulator/VolumeTable.h"
 #include "tests/device/BayFixture.h"
 
 namespace tavik::test {
@@ -198,10 +200,11 @@ TEST_F(AreasTest, TheSecureVolumeAppearsOnlyWhileUnlocked) {
     const std::uint32_t e = 1u << ('E' - 'A'), f = 1u << ('F' - 'A'), g = 1u << ('G' - 'A');
     EXPECT_EQ(TAVIK_GetLogicalDrives(h), e | f | g);
     ASSERT_EQ(TAVIK_Logout(h), 1u);
-    EXPECT_EQ(TAVIK_GetLogicalDrives(h), e | f) << "normal and tool area remain";
-    const std::vector<Volume> locked = bay().Volumes(bay().Snapshot(WallMillis()));
+    EXPECT_EQ(TAVIK_GetLogicalDrives(h), e | g) << "normal and tool area remain";
+    const std::vector<Volume> locked = PublishVolumes(bay());
     ASSERT_EQ(locked.size(), 2u);
     EXPECT_EQ(locked[1].area, 2u);
+    EXPECT_EQ(locked[1].letter, 'G');
     EXPECT_TRUE(locked[1].fixed);
     EXPECT_TRUE(std::filesystem::is_directory(Bay::AreaFolder(bay().DriveFolder(n), 1)))
         << "the secure area's data stays";
@@ -218,6 +221,63 @@ TEST_F(AreasTest, LettersRunFromEAcrossDrivesUntilZ) {
     EXPECT_EQ(volumes.back().drive, 22u);
     ASSERT_EQ(TAVIK_SearchDevices(), 23u);
     EXPECT_EQ(TAVIK_GetLogicalDrives(TAVIK_GetDeviceHandle(22)), 0u);
+}
+
+// What a program sees of the bay: the letters of each drive in search order, as
+// GetLogicalDrives gives them, e.g. "EG H".
+std::string LettersSeen() {
+    std::string seen;
+    const std::uint32_t count = TAVIK_SearchDevices();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t mask = TAVIK_GetLogicalDrives(TAVIK_GetDeviceHandle(i));
+        seen += i == 0 ? "" : " ";
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            if ((mask & (1u << (letter - 'A'))) != 0) {
+                seen += letter;
+            }
+        }
+    }
+    return seen;
+}
+
+// A program started from a volume relies on its letter: a volume keeps it while it stays,
+// whatever comes or goes beside it, and a new one takes the lowest letter free.
+TEST_F(AreasTest, AVolumeKeepsItsLetterWhileItStays) {
+    const unsigned first = NewDrive();
+    FirstSetup(Open(), "pw");
+    const auto plug = [this](unsigned number, bool attach) {
+        Change(number, [attach](Drive& d) { attach ? d.Plug() : d.Unplug(); });
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::string seen;   // letters per attached drive, in number order
+        std::string table;  // the system's volume table after the first line
+    };
+    const Step steps[] = {
+        {"set up and unlocked", [] {}, "EFG",
+         "E 2 drives/1/area-0\nF 2 drives/1/area-1\nG 3 drives/1/area-2\n"},
+        {"unplugged", [&] { plug(first, false); }, "", ""},
+        {"plugged again, locked", [&] { plug(first, true); }, "EF",
+         "E 2 drives/1/area-0\nF 3 drives/1/area-2\n"},
+        {"unlocked: the tool area keeps F", [&] { ASSERT_EQ(Authenticate(Open(), 0, "pw"), 1u); },
+         "EFG", "E 2 drives/1/area-0\nG 2 drives/1/area-1\nF 3 drives/1/area-2\n"},
+        {"a second drive", [&] { NewDrive(64); }, "EFG H",
+         "E 2 drives/1/area-0\nG 2 drives/1/area-1\nF 3 drives/1/area-2\nH 2 drives/2/area-0\n"},
+        {"the first unplugged: the second keeps H", [&] { plug(first, false); }, "H",
+         "H 2 drives/2/area-0\n"},
+        {"a third takes the lowest free letter", [&] { NewDrive(64); }, "H E",
+         "H 2 drives/2/area-0\nE 2 drives/3/area-0\n"},
+        {"the first back, locked", [&] { plug(first, true); }, "FG H E",
+         "F 2 drives/1/area-0\nG 3 drives/1/area-2\nH 2 drives/2/area-0\nE 2 drives/3/area-0\n"},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(LettersSeen(), step.seen) << step.what;
+        std::ostringstream table;
+        table << std::ifstream(root() / "volumes", std::ios::binary).rdbuf();
+        EXPECT_EQ(table.str(), "tavik-volumes 1\n" + step.table) << step.what;
+    }
 }
 
 }  // namespace

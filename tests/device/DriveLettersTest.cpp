@@ -40,10 +40,12 @@ TEST_F(DriveLettersTest, TypesAndFoldersOfRoots) {
     EXPECT_FALSE(ResolveDrivePath(u"G:\\a\\..\\..\\x"));
     EXPECT_FALSE(ResolveDrivePath(u"Q:\\TavikApp"));
 
-    // Locking takes the secure area's letter away; the letters after it move up.
+    // Locking takes the secure area's letter away; the others keep theirs.
     ASSERT_EQ(TAVIK_Logout(h), 1u);
-    EXPECT_EQ(GetDriveType(u"F:\\"), kDriveFixed);
-    EXPECT_EQ(GetDriveType(u"H:\\"), kDriveNoRootDir);
+    EXPECT_EQ(GetDriveType(u"F:\\"), kDriveNoRootDir);
+    EXPECT_EQ(GetDriveType(u"G:\\"), kDriveFixed);
+    EXPECT_EQ(GetDriveType(u"H:\\"), kDriveRemovable);
+    EXPECT_EQ(GetLogicalDrives(), 0b1101u << ('E' - 'A'));
 }
 
 TEST_F(DriveLettersTest, AnEmptyOrMissingBayHasNoLetters) {

@@ -35,14 +35,25 @@ TEST_F(SystemLettersTest, VolumesAreDriveLettersOfTheirTypes) {
     ASSERT_TRUE(::CopyFileW(source.c_str(), L"G:\\copied.txt", FALSE)) << ::GetLastError();
     EXPECT_TRUE(std::filesystem::exists(Bay::AreaFolder(bay().DriveFolder(n), 2) / "copied.txt"));
 
-    // Locking takes the secure area's letter away; the tool area moves up to F:.
+    // Locking takes the secure area's letter away; the tool area keeps G:, a program
+    // started from it keeps its own folder.
     ASSERT_EQ(TAVIK_Logout(h), 1u);
-    EXPECT_EQ(TypeOf('F'), static_cast<UINT>(DRIVE_FIXED));
-    EXPECT_FALSE(Shown('G'));
+    EXPECT_FALSE(Shown('F'));
+    EXPECT_EQ(TypeOf('G'), static_cast<UINT>(DRIVE_FIXED));
+    EXPECT_TRUE(std::filesystem::exists(L"G:\\copied.txt"));
 
+    // A second drive takes the lowest free letter, and keeps it when the first goes.
+    const unsigned second = NewDrive(64);
+    ASSERT_EQ(TAVIK_SearchDevices(), 2u);
+    EXPECT_EQ(TypeOf('F'), static_cast<UINT>(DRIVE_REMOVABLE));
     Change(n, [](Drive& d) { d.Unplug(); });
-    ASSERT_EQ(TAVIK_SearchDevices(), 0u);
+    ASSERT_EQ(TAVIK_SearchDevices(), 1u);
     EXPECT_FALSE(Shown('E'));
+    EXPECT_FALSE(Shown('G'));
+    EXPECT_EQ(TypeOf('F'), static_cast<UINT>(DRIVE_REMOVABLE));
+
+    Change(second, [](Drive& d) { d.Unplug(); });
+    ASSERT_EQ(TAVIK_SearchDevices(), 0u);
     EXPECT_FALSE(Shown('F'));
 }
 

@@ -174,7 +174,7 @@ TEST_F(TimeTest, IdleLockLocksAnUnlockedDriveLeftAlone) {
     EXPECT_EQ(StateOfHandle(h), kDeviceStateUnlocked);
     Age(n, 1);
     EXPECT_EQ(StateOfHandle(h), kDeviceStateFinalStage);
-    EXPECT_EQ(TAVIK_GetLogicalDrives(h), 1u << ('E' - 'A') | 1u << ('F' - 'A'))
+    EXPECT_EQ(TAVIK_GetLogicalDrives(h), 1u << ('E' - 'A') | 1u << ('G' - 'A'))
         << "the secure area's volume is gone";
 }
 

@@ -81,10 +81,14 @@ TEST_F(TavikBayTest, EveryCommandKeepsTheSystemsVolumeTable) {
     EXPECT_EQ(Slurp(root() / "volumes"),
               "tavik-volumes 1\nE 2 drives/1/area-0\nF 2 drives/2/area-0\n");
     EXPECT_EQ(Run("unplug 1").status, 0);
-    EXPECT_EQ(Slurp(root() / "volumes"), "tavik-volumes 1\nE 2 drives/2/area-0\n");
+    EXPECT_EQ(Slurp(root() / "volumes"), "tavik-volumes 1\nF 2 drives/2/area-0\n");
     EXPECT_EQ(Run("plug 1").status, 0);
     EXPECT_EQ(Slurp(root() / "volumes"),
               "tavik-volumes 1\nE 2 drives/1/area-0\nF 2 drives/2/area-0\n");
+    EXPECT_EQ(Run("unplug 1").status, 0);
+    EXPECT_EQ(Run("new").status, 0);
+    EXPECT_EQ(Run("plug 1").status, 0);
+    EXPECT_EQ(Run("list").out, "1 attached 0 G:\n2 attached 0 F:\n3 attached 0 E:\n");
 }
 
 TEST_F(TavikBayTest, ShowsASetUpDriveWithoutItsSecrets) {

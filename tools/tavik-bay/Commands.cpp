@@ -7,6 +7,7 @@
 #include "device/emulator/Clock.h"
 #include "device/emulator/Drive.h"
 #include "device/emulator/StateError.h"
+#include "device/emulator/VolumeTable.h"
 
 namespace tavik {
 namespace {
@@ -100,8 +101,8 @@ void NewDrive(const Bay& bay, std::uint32_t capacityMb, std::ostream& out) {
 }
 
 void ListDrives(const Bay& bay, std::ostream& out) {
-    const std::vector<DriveView> views = bay.Snapshot(WallMillis());
-    const std::vector<Volume> volumes = bay.Volumes(views);
+    // The letters the system's table gives: the drives as read to publish it.
+    const auto [views, volumes] = PublishBay(bay);
     std::string errors;
     for (const DriveView& view : views) {
         if (!view.state) {
@@ -121,8 +122,8 @@ void ListDrives(const Bay& bay, std::ostream& out) {
 }
 
 void ShowDrive(const Bay& bay, unsigned number, std::ostream& out) {
+    const auto [views, volumes] = PublishBay(bay);
     const std::int64_t now = WallMillis();
-    const std::vector<DriveView> views = bay.Snapshot(now);
     const DriveView& view = Find(views, number);
     DriveState s = *view.state;
     const Drive drive(s, now);
@@ -150,7 +151,7 @@ void ShowDrive(const Bay& bay, unsigned number, std::ostream& out) {
         s.trials == 0 ? "unlimited" : std::to_string(s.trials - std::min(s.failures, s.trials));
     out << "state=" << int{drive.DeviceState()} << '\n'
         << "attached=" << YesNo(s.attached) << '\n'
-        << "letters=" << Letters(bay.Volumes(views), number) << '\n'
+        << "letters=" << Letters(volumes, number) << '\n'
         << "identity=" << identity << '\n'
         << "capacity_mb=" << s.capacity / kSectorsPerMb << '\n'
         << "two_passwords=" << YesNo(s.firstPassword.has_value()) << '\n'
@@ -168,7 +169,7 @@ void ShowDrive(const Bay& bay, unsigned number, std::ostream& out) {
 }
 
 void ListVolumes(const Bay& bay, std::ostream& out) {
-    for (const Volume& v : bay.Volumes(bay.Snapshot(WallMillis()))) {
+    for (const Volume& v : PublishVolumes(bay)) {
         out << v.letter << ": " << v.drive << ' ' << (v.fixed ? "fixed" : "removable") << " \""
             << v.label << "\" " << v.folder.string() << '\n';
     }
