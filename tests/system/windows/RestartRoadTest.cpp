@@ -42,8 +42,7 @@ TEST_F(RestartRoad, StartsTavikAppBesideItWithAdmin) {
     const fs::path app = m_dir / u"TavikApp.exe";
     ASSERT_EQ(tavik::CopyFileOverwrite(U16(ProbePath()), U16(app)), 0);
     EXPECT_NE(RunRestart(), -1);
-    ASSERT_TRUE(WaitForFile(m_record));
-    EXPECT_EQ(ReadFile(m_record), Utf8(app) + "\n/admin\n");
+    EXPECT_EQ(WaitForText(m_record), Utf8(app) + "\n/admin\n");
 }
 
 // Nothing beside it to start: it ends as usual, and no other program is started in its

@@ -54,8 +54,7 @@ TEST(StartProgram, TheShellStartsTheProgramWithItsArguments) {
         const ScopedEnv env({{u"TAVIK_PROBE_RECORD", U16(record)}});
         ASSERT_TRUE(tavik::StartProgram(U16(ProbePath()), {u"/admin", u"two words"}));
     }
-    ASSERT_TRUE(WaitForFile(record));
-    EXPECT_EQ(ReadFile(record), Utf8(ProbePath()) + "\n/admin\ntwo words\n");
+    EXPECT_EQ(WaitForText(record), Utf8(ProbePath()) + "\n/admin\ntwo words\n");
 }
 
 TEST(StartProgram, AMissingProgramIsNotStarted) {

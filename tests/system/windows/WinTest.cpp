@@ -17,7 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto kPatience = std::chrono::seconds(30);
+// Long enough for a loaded machine, where Wine starts a program slowly.
+constexpr auto kPatience = std::chrono::minutes(2);
 
 std::wstring W(std::u16string_view text) {
     return std::wstring(text.begin(), text.end());
@@ -180,16 +181,15 @@ fs::path ProbePath() {
     return fs::path(W(tavik::OwnProgramFolder())) / L"tavik_system_probe.exe";
 }
 
-bool WaitForFile(const fs::path& path) {
+std::string WaitForText(const fs::path& path) {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < deadline) {
-        std::error_code ec;
-        if (fs::exists(path, ec) && fs::file_size(path, ec) > 0 && !ec) {
-            return true;
+        if (std::string text = ReadFile(path); !text.empty()) {
+            return text;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return false;
+    return {};
 }
 
 }  // namespace wintest

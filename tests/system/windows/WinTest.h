@@ -76,8 +76,9 @@ int RunToEnd(const std::filesystem::path& program, const std::vector<std::u16str
 // The probe program built beside the tests.
 std::filesystem::path ProbePath();
 
-// Waits until the file exists and is not empty, or 30 s have passed: a program started
-// through the shell is not ours to wait on.
-bool WaitForFile(const std::filesystem::path& path);
+// The file's text once it can be read and is not empty; empty when two minutes have passed
+// without (a loaded machine starts a program slowly): a program started through the shell
+// is not ours to wait on.
+std::string WaitForText(const std::filesystem::path& path);
 
 }  // namespace wintest
