@@ -102,6 +102,6 @@ void Post(std::function<void()> f);
 void SetHeartbeat(unsigned milliseconds, std::function<void()> f);
 
 // The dialog's client area as shown, as a PNG file; the reason when it could not be saved.
-std::optional<std::string> SavePicture(Handle window, const std::string& path);
+std::optional<std::string> SavePicture(Handle window, const std::u16string& path);
 
 }  // namespace tavik::ui::native

@@ -1,6 +1,7 @@
 // `shot`: the client area of a window as the screen shows it.
 #include <windows.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "framework/backends/win32/Native.h"
@@ -8,7 +9,7 @@
 
 namespace tavik::ui::native {
 
-std::optional<std::string> SavePicture(Handle window, const std::string& path) {
+std::optional<std::string> SavePicture(Handle window, const std::u16string& path) {
     const auto hwnd = static_cast<HWND>(window);
     // Whatever is still to be drawn is drawn first, so the picture shows every change.
     RedrawWindow(hwnd, nullptr, nullptr,
@@ -60,10 +61,12 @@ std::optional<std::string> SavePicture(Handle window, const std::string& path) {
         return "cannot copy the window's pixels";
     }
     const std::vector<std::uint8_t> png = EncodePng(width, height, rgb);
-    std::ofstream file(path, std::ios::binary);
+    const std::filesystem::path picture(std::wstring(path.begin(), path.end()));
+    std::ofstream file(picture, std::ios::binary);
     file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     if (!file.flush()) {
-        return "cannot write " + path;
+        const std::u8string name = picture.u8string();
+        return "cannot write " + std::string(name.begin(), name.end());
     }
     return std::nullopt;
 }

@@ -8,7 +8,6 @@
 #include "framework/backends/win32/DialogWindow.h"
 #include "framework/backends/win32/Native.h"
 #include "framework/backends/win32/Win32Backend.h"
-#include "text/Utf.h"
 
 namespace tavik::ui {
 
@@ -163,7 +162,7 @@ void ScriptDriver::Execute(const Command& command, Window& top) {
             Dump(top);
             break;
         case Verb::Shot:
-            refused = native::SavePicture(backend_.HandleOf(top), text::ToUtf8(command.text));
+            refused = native::SavePicture(backend_.HandleOf(top), command.text);
             break;
         case Verb::ExpectMessageBox:
         case Verb::ExpectDialog:

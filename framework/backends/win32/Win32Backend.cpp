@@ -246,10 +246,18 @@ void Win32Backend::Fail(std::exception_ptr failure) {
     if (!failure_) {
         failure_ = std::move(failure);
     }
-    if (!modal_.empty()) {
-        if (const native::Handle handle = HandleOf(*modal_.back())) {
-            native::EndDialog(handle, IDCANCEL);
-        }
+    EndInnermost();
+}
+
+void Win32Backend::EndInnermost() {
+    if (!failure_ || modal_.empty()) {
+        return;
+    }
+    if (const native::Handle handle = HandleOf(*modal_.back())) {
+        native::EndDialog(handle, IDCANCEL);
+    } else {
+        // A message box not yet on screen: once it is.
+        native::Post([this] { EndInnermost(); });
     }
 }
 

@@ -51,6 +51,8 @@ class Win32Backend : public framework::Backend {
     void RunDialog(framework::Window& window);
     void RunMessageBox(framework::Window& window);
     void Fail(std::exception_ptr failure);
+    // Ends the innermost modal loop after a failure.
+    void EndInnermost();
     void AfterDispatch();
 
     std::map<const framework::Window*, std::unique_ptr<DialogWindow>> dialogs_;
