@@ -369,8 +369,8 @@ ActionRefused DialogWindow::ChooseSystemCommand(UINT id) {
 }
 
 ActionRefused DialogWindow::PressKey(bool enter) {
-    FocusFromScreen();
-    return enter ? framework::PressEnter(state_) : framework::PressEscape(state_);
+    native::PressKey(window_, enter);
+    return std::nullopt;
 }
 
 ActionRefused DialogWindow::CloseBox() {

@@ -70,6 +70,8 @@ Handle Focused();
 void Focus(Handle window);
 // Presses a button as a mouse click does.
 void Press(Handle button);
+// Enter or Escape, as the keyboard gives them to the dialog's focused control.
+void PressKey(Handle dialog, bool enter);
 // Whether a change notification now comes from SetText.
 bool SettingText();
 

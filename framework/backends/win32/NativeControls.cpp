@@ -244,6 +244,19 @@ void Press(Handle button) {
     SendMessageW(Hwnd(button), BM_CLICK, 0, 0);
 }
 
+void PressKey(Handle dialog, bool enter) {
+    HWND target = GetFocus();
+    if (target == nullptr || (target != Hwnd(dialog) && IsChild(Hwnd(dialog), target) == FALSE)) {
+        target = Hwnd(dialog);
+    }
+    const WPARAM key = enter ? VK_RETURN : VK_ESCAPE;
+    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC))
+                        << 16;
+    // Posted, as the keyboard's are: the dialog's loop hands them to the dialog manager.
+    PostMessageW(target, WM_KEYDOWN, key, scan | 1);
+    PostMessageW(target, WM_KEYUP, key, scan | 0xC0000001);
+}
+
 Handle Item(Handle dialog, int id) {
     return GetDlgItem(Hwnd(dialog), id);
 }
