@@ -16,11 +16,6 @@ std::string Name(int id) {
     return "control " + std::to_string(id);
 }
 
-bool IsButtonLike(ControlKind kind) {
-    return kind == ControlKind::Button || kind == ControlKind::DefaultButton ||
-           kind == ControlKind::Check || kind == ControlKind::Radio;
-}
-
 std::vector<native::MenuEntry> AddedEntries(const framework::DialogState& state) {
     std::vector<native::MenuEntry> added;
     for (const framework::MenuItem& item : state.systemMenu) {
@@ -229,7 +224,7 @@ void DialogWindow::OnCommand(int id, unsigned code, native::Handle control) {
     ControlState& shown = state_.controls[static_cast<std::size_t>(index)];
     switch (code) {
         case BN_CLICKED:
-            if (!IsButtonLike(shown.kind)) {
+            if (!shown.IsButtonLike()) {
                 return;
             }
             if (shown.kind == ControlKind::Button || shown.kind == ControlKind::DefaultButton ||
@@ -320,7 +315,7 @@ ActionRefused DialogWindow::Click(int id) {
     if (auto refused = Usable(id, index)) {
         return refused;
     }
-    if (!IsButtonLike(state_.controls[index].kind)) {
+    if (!state_.controls[index].IsButtonLike()) {
         return Name(id) + " is not a button";
     }
     native::Press(controls_[index]);
