@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The framework's scripts on the system's own windows (TAVIK_UI=win32) give the same
-# transcript, errors and exit status as on the script backend, and `shot` saves a picture.
-#   Win32Scripts.sh WITH_XVFB PREFIX DEMO.exe SCRIPTS
+# transcript, errors and exit status as on the script backend, and `shot` saves a picture;
+# the road through the unlock and the main settings gives TavikApp's kept transcript.
+#   Win32Scripts.sh WITH_XVFB PREFIX DEMO.exe SCRIPTS STARTUP_TESTS.exe
 # Runs on a display of its own, in a Wine prefix of its own: a wineserver keeps the display
 # it started with, and the build's prefix has none.
 set -euo pipefail
-with_xvfb=$1 prefix=$2 demo=$3 scripts=$4
+with_xvfb=$1 prefix=$2 demo=$3 scripts=$4 startup_tests=$5
 if [[ -z ${TAVIK_WIN32_SCRIPTS_DISPLAY:-} ]]; then
     TAVIK_WIN32_SCRIPTS_DISPLAY=1 exec bash "$with_xvfb" bash "$0" "$@"
 fi
@@ -67,6 +68,14 @@ fi
 if [[ ! -f $picture || $(head -c 8 "$picture" | od -An -tx1 | tr -d ' \n') != 89504e470d0a1a0a ||
     $(stat -c %s "$picture") -lt 1000 ]]; then
     echo "shot: no PNG picture in $picture"
+    failed=1
+fi
+
+# TavikApp's own road on real windows: the transcript the script backend keeps.
+if ! TAVIK_TEST_UI=win32 timeout 300 "$wine" "$startup_tests" --gtest_filter='Transcript.*' \
+    >"$work/transcript.log" 2>&1 </dev/null; then
+    echo "the unlock road on real windows:"
+    cat "$work/transcript.log"
     failed=1
 fi
 exit "$failed"
