@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -81,7 +82,9 @@ ProgramResult TempBay::Run(const std::string& program, const std::string& script
                            std::vector<std::pair<std::string, std::string>> env) const {
     const std::filesystem::path scriptFile = root_ / "script.txt";
     std::ofstream(scriptFile) << script;
-    env.insert(env.begin(), {{"TAVIK_UI", "script"},
+    // The roads run on the script backend unless TAVIK_TEST_UI names the real windows.
+    const char* ui = std::getenv("TAVIK_TEST_UI");
+    env.insert(env.begin(), {{"TAVIK_UI", ui != nullptr && *ui != '\0' ? ui : "script"},
                              {"TAVIK_UI_SCRIPT", scriptFile.string()},
                              {"TAVIK_BAY", bay_.string()},
                              {"XDG_RUNTIME_DIR", runtime_.string()},

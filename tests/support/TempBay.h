@@ -30,7 +30,8 @@ class TempBay {
     std::string Show(int drive, const std::string& key) const;
 
     // Runs a program of build/bin (e.g. "TavikApp", without ".exe") with the script backend reading
-    // `script`, on this bay, in English unless `lang` says otherwise.
+    // `script`, on this bay, in English unless `lang` says otherwise. TAVIK_TEST_UI set
+    // (win32, wx) runs the script on the real windows instead.
     ProgramResult Run(const std::string& program, const std::string& script,
                       const std::vector<std::string>& args = {},
                       const std::string& lang = "en_US.UTF-8",
