@@ -9,7 +9,7 @@ set(TAVIK_WINDOWS_FOLDERS
     device device/emulator device/library system text resources framework messages
     auth settings app restart tools bench
     tests tests/text tests/resources tests/framework tests/app tests/layers tests/device tests/support
-    tests/system)
+    tests/system tests/win32)
 
 # Header-only libraries from Debian, offered without the rest of /usr/include (whose C
 # headers would shadow MinGW's).
