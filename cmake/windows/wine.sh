@@ -8,7 +8,8 @@
 #                                          the display
 set -euo pipefail
 
-export WINEPREFIX=$1
+export WINEPREFIX
+WINEPREFIX=$(realpath -m "$1")  # Wine takes only an absolute path
 shift
 export WINEDEBUG=-all
 # No Mono or Gecko installer on first use: our programs need neither.
@@ -21,24 +22,31 @@ display=$WINEPREFIX.display
 
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 [[ -x $wine ]] || wine=wine
-fonts=$(cd "$(dirname "$0")" && pwd)/fonts.reg
+# The prefix's settings, imported again whenever they change: fonts for the faces the
+# dialogs ask for, and windows without a window manager.
+here=$(cd "$(dirname "$0")" && pwd)
+reg_files=("$here/fonts.reg" "$here/display.reg")
+settings=$(cat "${reg_files[@]}" | md5sum | cut -d' ' -f1)
 server=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
 # The first program in a new prefix makes it (about 15 s); a lock keeps two from doing so.
 ensure_prefix() {
-    [[ -f $WINEPREFIX/.made && -f $WINEPREFIX/.fonts ]] && return
+    [[ -f $WINEPREFIX/.made && $(cat "$WINEPREFIX/.settings" 2>/dev/null) == "$settings" ]] &&
+        return
     mkdir -p "$(dirname "$WINEPREFIX")"
     exec 9>"$WINEPREFIX.lock"
     flock 9
     if [[ ! -f $WINEPREFIX/.made ]]; then
-        rm -f "$WINEPREFIX/.fonts"
         rm -rf "$WINEPREFIX"
         "$wine" wineboot --init </dev/null >/dev/null 2>&1
         touch "$WINEPREFIX/.made"
     fi
-    if [[ ! -f $WINEPREFIX/.fonts ]]; then
-        "$wine" regedit /S "Z:${fonts//\//\\}" </dev/null >/dev/null 2>&1
-        touch "$WINEPREFIX/.fonts"
+    if [[ $(cat "$WINEPREFIX/.settings" 2>/dev/null) != "$settings" ]]; then
+        local file
+        for file in "${reg_files[@]}"; do
+            "$wine" regedit /S "Z:${file//\//\\}" </dev/null >/dev/null 2>&1
+        done
+        echo "$settings" >"$WINEPREFIX/.settings"
     fi
     flock -u 9
     exec 9>&-
@@ -68,6 +76,7 @@ start_display() {
     local cookie number=
     cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
     xauth -q -f "$display/server" add :0 . "$cookie"
+    touch "$display/server" "$display/client"
     mkfifo "$display/ready"
     setsid Xvfb -displayfd 3 -auth "$display/server" -nolisten tcp -screen 0 1280x1024x24 \
         3>"$display/ready" </dev/null >"$display/log" 2>&1 &
