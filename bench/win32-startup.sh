@@ -5,6 +5,7 @@
 #   bench/win32-startup.sh [--runs N] [--build DIR] [--script FILE] [--ui NAME]
 # TavikApp.exe closes its first dialog with the script command `close` (TAVIK_UI_SCRIPT),
 # as the baseline closes its dialog once painted. --ui picks the backend (default win32).
+# Both run stripped, from copies.
 # Goals: at most 1.2 times the baseline's mean time and 1.2 times its peak memory.
 # Exit status 0 when both are met, 3 when one is missed, 2 when the benchmark cannot run.
 set -euo pipefail
@@ -31,7 +32,7 @@ app=$build/bin/TavikApp.exe
 for tool in hyperfine /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "win32-startup.sh: $tool is missing (bash scripts/install-deps.sh)" >&2; exit 2; }
 done
-for program in "$baseline" "$app" "$build/bin/tavik-bay.exe"; do
+for program in "$baseline" "$app" "$build/bin/TAVIKctrl.dll" "$build/bin/tavik-bay.exe"; do
     [ -f "$program" ] || { echo "win32-startup.sh: $program is not built" >&2; exit 2; }
 done
 
@@ -65,8 +66,15 @@ fi
 export TAVIK_UI=$ui TAVIK_UI_SCRIPT
 TAVIK_UI_SCRIPT=$(windows_path "$script")
 
-run_baseline="bash $wine $prefix run $baseline"
-run_app="bash $wine $prefix run $app"
+# Both stripped, as shipped: Wine reads a MinGW program's debug sections into memory with
+# the rest, which would make the peak memory a measure of the debug information.
+strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
+mkdir "$work/bin"
+for program in "$baseline" "$app" "$build/bin/TAVIKctrl.dll"; do
+    "${strip:-x86_64-w64-mingw32-strip}" -o "$work/bin/$(basename "$program")" "$program"
+done
+run_baseline="bash $wine $prefix run $work/bin/$(basename "$baseline")"
+run_app="bash $wine $prefix run $work/bin/$(basename "$app")"
 
 # One run of each first: both must show their dialog and end without a failure (an exit
 # status of 1 to 3 is no window backend, a refused script command or a failure).

@@ -75,8 +75,8 @@ start_display() {
     mkdir -m 700 "$display"
     local cookie number=
     cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-    xauth -q -f "$display/server" add :0 . "$cookie"
     touch "$display/server" "$display/client"
+    xauth -q -f "$display/server" add :0 . "$cookie"
     mkfifo "$display/ready"
     setsid Xvfb -displayfd 3 -auth "$display/server" -nolisten tcp -screen 0 1280x1024x24 \
         3>"$display/ready" </dev/null >"$display/log" 2>&1 &
