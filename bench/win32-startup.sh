@@ -50,6 +50,7 @@ finish() {
 }
 trap finish EXIT
 [ -f "$prefix.display/number" ] || { echo "win32-startup.sh: no display for the prefix" >&2; exit 2; }
+export TAVIK_WINE_DISPLAY=1
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 

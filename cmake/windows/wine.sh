@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the Windows programs of a build under Wine, in a prefix of the build's own (never
-# ~/.wine), quietly, on a private Xvfb display of the prefix's own when one is up.
+# ~/.wine), quietly and without a display; with TAVIK_WINE_DISPLAY=1, on the prefix's own
+# Xvfb display that `start` brings up.
 #   wine.sh PREFIX run PROGRAM [ARGS...]   run one program, with its exit status
 #   wine.sh PREFIX start                   make the prefix if need be, keep a wineserver and
 #                                          an Xvfb display up
@@ -11,7 +12,7 @@ set -euo pipefail
 export WINEPREFIX
 WINEPREFIX=$(realpath -m "$1")  # Wine takes only an absolute path
 shift
-export WINEDEBUG=-all
+export WINEDEBUG=${TAVIK_WINEDEBUG:--all}
 # No Mono or Gecko installer on first use: our programs need neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
@@ -56,10 +57,14 @@ display_up() {
     [[ -f $display/pid ]] && kill -0 "$(cat "$display/pid")" 2>/dev/null
 }
 
-# Every program of the prefix sees the same display, windows or not: Wine's desktop takes
-# its driver from whichever program needs it first, and keeps it for all of them.
+# Only the programs that are to show windows get the display: elsewhere a window the
+# system opens on its own (an error box of the shell) would wait for a person.
 use_display() {
-    display_up || return 0
+    [[ ${TAVIK_WINE_DISPLAY:-} == 1 ]] || return 0
+    if ! display_up; then
+        echo "wine.sh: no display is up for windows ($0 $WINEPREFIX start)" >&2
+        return 0
+    fi
     export DISPLAY=":$(cat "$display/number")" XAUTHORITY=$display/client
 }
 
@@ -110,7 +115,9 @@ run)
 start)
     ensure_prefix
     start_display
-    use_display
+    # Wine's services start here and keep the desktop up: on the display, so that the
+    # desktop's driver is the display's; programs without it then simply have no windows.
+    TAVIK_WINE_DISPLAY=1 use_display
     # A server that made the prefix, or one left by an earlier run, may still be up and
     # would refuse to be made persistent: end it first. Should another still win the race,
     # the tests run anyway, only with a server that may come and go between them.
