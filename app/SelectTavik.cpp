@@ -52,7 +52,9 @@ bool CSelectTavik::OnInitDialog() {
     m_strRestartPath = tavik::OwnProgramFolder() + std::u16string(tavik::kTavikRestartFile);
     const tavik::FileAttributes restart = tavik::GetFileAttributes(m_strRestartPath);
     // Already elevated, or nothing to elevate with.
-    m_btnRestartAdmin.EnableWindow(restart.exists && !restart.directory && !m_bAdmin);
+    const bool offered = restart.exists && !restart.directory && !m_bAdmin;
+    m_btnRestartAdmin.EnableWindow(offered);
+    m_btnRestartAdmin.SetShield(offered);
     return true;
 }
 

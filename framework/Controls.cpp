@@ -38,6 +38,14 @@ void CButton::SetCheck(int check) {
     });
 }
 
+void CButton::SetShield(bool shield) {
+    OnUiThread([&] {
+        ControlState& control = Control();
+        control.shield = shield;
+        Changed(control);
+    });
+}
+
 bool CButton::Accepts(ControlKind kind) const {
     return kind == ControlKind::Button || kind == ControlKind::DefaultButton ||
            kind == ControlKind::Check || kind == ControlKind::Radio;

@@ -11,6 +11,8 @@ class CButton : public CWnd {
   public:
     int GetCheck() const;
     void SetCheck(int check);
+    // Marks a push button as starting something that asks for administrator rights.
+    void SetShield(bool shield);
     bool Accepts(tavik::resources::ControlKind kind) const override;
 };
 

@@ -82,7 +82,8 @@ struct ControlState {
     std::u16string text;
     bool enabled = true;
     bool checked = false;
-    int limit = 0;  // edit: 0 = no limit
+    bool shield = false;  // push button: the elevation shield
+    int limit = 0;        // edit: 0 = no limit
     std::vector<ComboItem> items;
     int selection = CB_ERR;
     std::vector<ListColumn> columns;

@@ -18,6 +18,13 @@
 namespace tavik::ui {
 namespace {
 
+// The real windows of this platform, the default.
+#ifdef _WIN32
+constexpr std::string_view kWindows = "win32";
+#else
+constexpr std::string_view kWindows = "wx";
+#endif
+
 std::string ProgramName(const CWinApp& app, int argc, char** argv) {
     if (!app.m_pszAppName.empty()) {
         return text::ToUtf8(app.m_pszAppName);
@@ -51,7 +58,7 @@ int Main(CWinApp& app, int argc, char** argv) {
         ScriptBackend script(*input, std::cout, std::cerr);
         return framework::RunApp(app, script, argc, argv);
     }
-    if (backend.empty() || backend == "wx") {
+    if (backend.empty() || backend == kWindows) {
         std::string whyNot;
         if (auto interactive = CreateInteractiveBackend(whyNot)) {
             return framework::RunApp(app, *interactive, argc, argv);
@@ -59,8 +66,8 @@ int Main(CWinApp& app, int argc, char** argv) {
         std::cerr << ProgramName(app, argc, argv) << ": " << whyNot << std::endl;
         return 1;
     }
-    std::cerr << ProgramName(app, argc, argv) << ": unknown TAVIK_UI \"" << backend
-              << "\"; use wx or script" << std::endl;
+    std::cerr << ProgramName(app, argc, argv) << ": unknown TAVIK_UI \"" << backend << "\"; use "
+              << kWindows << " or script" << std::endl;
     return 1;
 }
 

@@ -35,9 +35,14 @@ const std::string kOpen = "dialog open 9000 \"Test dialog 1\"\n";
 const std::string kDemo = "framework_script_demo";
 const std::vector<std::pair<std::string, std::string>> kNoDisplay{{"DISPLAY", ""},
                                                                   {"WAYLAND_DISPLAY", ""}};
-const std::vector<std::pair<std::string, std::string>> kWxNoDisplay{
-    {"TAVIK_UI", "wx"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
-#ifdef TAVIK_WX_BUILT
+#if defined(_WIN32)
+// The test prefix's Wine has no display.
+const std::string kNoWindows =
+    kDemo +
+    ": cannot create a window (no display to show windows on); TAVIK_UI=script runs "
+    "without one\n";
+const std::string kWindowsBackend = "win32";
+#elif defined(TAVIK_WX_BUILT)
 const std::string kNoWindows =
     kDemo +
     ": no display to show windows on (DISPLAY is not set); TAVIK_UI=script runs "
@@ -45,6 +50,12 @@ const std::string kNoWindows =
 #else
 const std::string kNoWindows = kDemo + ": no display backend built; set TAVIK_UI=script\n";
 #endif
+#ifndef _WIN32
+const std::string kWindowsBackend = "wx";
+#endif
+// The real windows chosen by name, where there is nothing to show them on.
+const std::vector<std::pair<std::string, std::string>> kWindowsNoDisplay{
+    {"TAVIK_UI", kWindowsBackend}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
 
 }  // namespace
 
@@ -109,14 +120,14 @@ TEST(ScriptProgram, TranscriptsAndExitStatus) {
          "",
          "error: cannot read the script /nonexistent/x\n"},
         {"no backend chosen", kNoDisplay, {}, {}, 1, "", kNoWindows},
-        {"wx without a display", kWxNoDisplay, {}, {}, 1, "", kNoWindows},
+        {"real windows without a display", kWindowsNoDisplay, {}, {}, 1, "", kNoWindows},
         {"unknown backend",
          {{"TAVIK_UI", "curses"}},
          {},
          {},
          1,
          "",
-         kDemo + ": unknown TAVIK_UI \"curses\"; use wx or script\n"},
+         kDemo + ": unknown TAVIK_UI \"curses\"; use " + kWindowsBackend + " or script\n"},
         {"failure of the program",
          script("unknown"),
          {"/missing-string"},

@@ -111,7 +111,11 @@ void ScriptBackend::Execute(const Command& command) {
                 framework::ChooseSystemCommand(DialogOnTop(command), static_cast<UINT>(command.id));
             break;
         case Verb::Shot:
+#ifdef _WIN32
+            refused = "a picture needs real windows (TAVIK_UI=win32)";
+#else
             refused = "a picture needs real windows (TAVIK_UI=wx)";
+#endif
             break;
         case Verb::Tick:
             pendingRounds_ = command.number;

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The framework's scripts on the system's own windows (TAVIK_UI=win32) give the same
+# transcript, errors and exit status as on the script backend, and `shot` saves a picture.
+#   Win32Scripts.sh WITH_XVFB PREFIX DEMO.exe SCRIPTS
+# Runs on a display of its own, in a Wine prefix of its own: a wineserver keeps the display
+# it started with, and the build's prefix has none.
+set -euo pipefail
+with_xvfb=$1 prefix=$2 demo=$3 scripts=$4
+if [[ -z ${TAVIK_WIN32_SCRIPTS_DISPLAY:-} ]]; then
+    TAVIK_WIN32_SCRIPTS_DISPLAY=1 exec bash "$with_xvfb" bash "$0" "$@"
+fi
+
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+unset WAYLAND_DISPLAY
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+server=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+work=$(mktemp -d "${TMPDIR:-/tmp}/tavik-win32.XXXXXX")
+finish() {
+    "$server" -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap finish EXIT
+if [[ ! -f $prefix/.made ]]; then
+    rm -rf "$prefix"
+    "$wine" wineboot --init </dev/null >/dev/null 2>&1
+    touch "$prefix/.made"
+fi
+
+# run BACKEND SCRIPT [ARGS...]: the transcript, errors and status in $work/BACKEND.*
+run() {
+    local backend=$1 script=$2
+    shift 2
+    local status=0
+    TAVIK_UI=$backend TAVIK_UI_SCRIPT=$script timeout 120 "$wine" "$demo" "$@" \
+        >"$work/$backend.out" 2>"$work/$backend.err" </dev/null || status=$?
+    echo "$status" >"$work/$backend.status"
+}
+
+failed=0
+for case in type_and_ok worker nested_japanese "end_by_timer /end-after-ticks" disabled \
+    unanswered malformed unknown; do
+    read -r name args <<<"$case"
+    # shellcheck disable=SC2086 # the arguments are words
+    run script "$scripts/$name.script" $args
+    # shellcheck disable=SC2086
+    run win32 "$scripts/$name.script" $args
+    for part in out err status; do
+        if ! cmp -s "$work/script.$part" "$work/win32.$part"; then
+            echo "$name: the $part differs (script, then win32):"
+            diff "$work/script.$part" "$work/win32.$part" || true
+            failed=1
+        fi
+    done
+done
+
+# A row chosen and a picture of it; the script backend has no pictures.
+picture=$work/chosen.png
+printf 'select 1010 1\nshot %s\ndump\nclose\n' "$picture" \
+    >"$work/chosen.script"
+run win32 "$work/chosen.script"
+if ! grep -qx '1010 combo enabled sel=1 "Alpha" "Beta"' "$work/win32.out" ||
+    [[ $(cat "$work/win32.status") != 20 || -s $work/win32.err ]]; then
+    echo "chosen row: unexpected transcript"
+    cat "$work/win32.out" "$work/win32.err"
+    failed=1
+fi
+if [[ ! -f $picture || $(head -c 8 "$picture" | od -An -tx1 | tr -d ' \n') != 89504e470d0a1a0a ||
+    $(stat -c %s "$picture") -lt 1000 ]]; then
+    echo "shot: no PNG picture in $picture"
+    failed=1
+fi
+exit "$failed"
