@@ -88,9 +88,12 @@ class DialogKeys : public testing::TestWithParam<int> {};
 TEST_P(DialogKeys, TabComesRoundInTemplateOrderAndEscapeCancels) {
     const DialogTemplate& source = *tavik::resources::FindTemplate(GetParam());
     const std::vector<int> stops = TabStops(source);
-    ASSERT_FALSE(stops.empty());
     std::vector<int> visited;
     const int result = ShowTo(source, [&](probe::Handle dialog) {
+        if (stops.empty()) {  // a progress dialog: nothing to reach
+            probe::Press(probe::Key::Escape);
+            return;
+        }
         visited.push_back(probe::FocusedId(dialog));
         for (std::size_t i = 0; i < stops.size(); ++i) {
             probe::Press(probe::Key::Tab);
@@ -99,14 +102,17 @@ TEST_P(DialogKeys, TabComesRoundInTemplateOrderAndEscapeCancels) {
         probe::Press(probe::Key::Escape);
     });
     std::vector<int> expected = stops;
-    expected.push_back(stops.front());
+    if (!stops.empty()) {
+        expected.push_back(stops.front());
+    }
     EXPECT_EQ(visited, expected);
     EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST_P(DialogKeys, EnterPressesTheFocusedOrDefaultButton) {
     const DialogTemplate& source = *tavik::resources::FindTemplate(GetParam());
-    const int expected = EnterResult(source, TabStops(source).front());
+    const std::vector<int> stops = TabStops(source);
+    const int expected = EnterResult(source, stops.empty() ? -1 : stops.front());
     const int result = ShowTo(source, [&](probe::Handle dialog) {
         probe::Press(probe::Key::Enter);
         probe::Settle(dialog);

@@ -102,8 +102,9 @@ TEST_P(Gallery, EveryControlInItsPlace) {
             }
             EXPECT_EQ(control.textWhole, true) << "text not all shown";
         }
-        EXPECT_EQ(tavik::ui::native::SavePicture(Backend().HandleOf(window), picture.string()),
-                  std::nullopt);
+        const auto failed =
+            tavik::ui::native::SavePicture(Backend().HandleOf(window), picture.u16string());
+        EXPECT_FALSE(failed.has_value()) << (failed ? failed->c_str() : "");
     };
     tavik::framework::Ui::Current().Queue().Post([&] {
         check(*tavik::framework::Ui::Current().Top());

@@ -16,7 +16,6 @@
 namespace {
 
 namespace probe = tavik::win32::probe;
-using tavik::resources::IDC_PASSWORD;
 
 // The dialog's control once it has the focus, or where the focus stayed.
 int FocusOn(probe::Handle dialog, int id) {
