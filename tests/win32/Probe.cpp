@@ -199,7 +199,11 @@ Dialog Inspect(Handle handle) {
         const std::string_view kind = control.className;
         if (kind == "Button") {
             const DWORD type = style & BS_TYPEMASK;
-            control.defaultButton = type == BS_DEFPUSHBUTTON;
+            // The dialog's default, not the look a focused push button borrows.
+            const auto defaultId = static_cast<DWORD>(Ask(dialog, DM_GETDEFID));
+            control.defaultButton = HIWORD(defaultId) == DC_HASDEFID &&
+                                    LOWORD(defaultId) == control.id &&
+                                    (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
             if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) {
                 control.checked = Ask(child, BM_GETCHECK) == BST_CHECKED;
             }
