@@ -19,6 +19,14 @@ struct FileId {
     bool operator==(const FileId&) const = default;
 };
 
+// Now, in the clock and ticks of FileId::modified.
+std::int64_t FileClockNow();
+#ifdef _WIN32
+inline constexpr std::int64_t kFileClockTicksPerSecond = 10'000'000;
+#else
+inline constexpr std::int64_t kFileClockTicksPerSecond = 1'000'000'000;
+#endif
+
 class BayFile {
   public:
 #ifdef _WIN32

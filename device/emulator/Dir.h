@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/emulator/BayFile.h"
@@ -38,6 +39,19 @@ class Dir {
     // The same, made with any missing parents first, each new one owned as its parent.
     static Dir MakeRoot(const std::filesystem::path& root);
 
+    // What tells a folder found before: its identity and the bay owner it was found for.
+    struct Mark {
+        FileId id;
+        std::uint64_t owner = 0;
+    };
+    std::optional<Mark> Marked() const;
+    // The folder path names, when it is still the folder marked, unchanged (its entries and
+    // its owner, by its change time): opened at once, without the walk from the root, but
+    // never through a link at its end. Reached so, the folder found before is as safe as it
+    // was. With its identity now; nullopt when path names another folder, or nothing.
+    static std::optional<std::pair<Dir, FileId>> Reopen(const std::filesystem::path& path,
+                                                        const Mark& mark);
+
     // The folder name below: nullopt when there is none; refused when it is a link,
     // not a folder, or not the bay owner's.
     std::optional<Dir> Sub(const std::string& name) const;
@@ -60,6 +74,9 @@ class Dir {
     std::optional<Entry> Stat(const std::string& name) const;
     // The identity of the file name as BayFile::Id gives it; nullopt when it is missing.
     std::optional<FileId> Id(const std::string& name) const;
+    // This folder's own identity: its modification time moves whenever an entry is added,
+    // removed or renamed.
+    std::optional<FileId> Id() const;
     std::vector<std::string> Names() const;
 
     // Replaces to with from.

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "device/emulator/LockFile.h"
 #include "device/emulator/StateError.h"
 
 namespace tavik {
@@ -33,10 +34,7 @@ class FolderLock {
 
   private:
     static BayFile Open(const Dir& folder) {
-        BayFile file = folder.OpenFile(kLockName, FileAccess::kCreate);
-        if (!file && errno == EEXIST) {
-            file = folder.OpenFile(kLockName, FileAccess::kReadWrite);
-        }
+        BayFile file = OpenLockFile(folder, kLockName);
         if (!file) {
             Fail(kErrorGeneralFailure, "cannot open the drive's lock");
         }
@@ -153,20 +151,65 @@ bool IsAreaName(const std::string& name) {
     return name.starts_with("area-");
 }
 
-}  // namespace
-
-DriveStore::DriveStore(std::filesystem::path bayRoot, unsigned number)
-    : root_(std::move(bayRoot)), number_(number) {}
-
-Dir DriveStore::OpenFolder() const {
-    const auto root = Dir::OpenRoot(root_);
-    const auto drives = root ? root->Sub("drives") : std::nullopt;
-    auto folder = drives ? drives->Sub(std::to_string(number_)) : std::nullopt;
-    if (!folder) {
-        throw StateError(kErrorDeviceNotConnected, "no such drive");
+// Drive folders met before, by path. A folder's mark finds it again without the walk from
+// the root, while the path names it unchanged. The identity it had when its entries were
+// last found sound spares looking at them again: adding, removing or renaming an entry
+// moves the folder's modification time. The status a dialog polls every second then costs
+// little more than reading the state. A folder changed less than two seconds before its
+// check is looked at again: a coarse file clock can give a change made within the same
+// tick the same time.
+class KnownFolders {
+  public:
+    std::optional<Dir::Mark> Mark(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        const auto it = known_.find(path);
+        return it == known_.end() ? std::nullopt : it->second.mark;
     }
-    for (const std::string& name : folder->Names()) {
-        const auto st = folder->Stat(name);
+    void KeepMark(const std::string& path, const Dir::Mark& mark) {
+        std::lock_guard lock(mutex_);
+        At(path).mark = mark;
+    }
+    bool Sound(const std::string& path, const FileId& id) {
+        std::lock_guard lock(mutex_);
+        const auto it = known_.find(path);
+        return it != known_.end() && it->second.sound == id;
+    }
+    void KeepSound(const std::string& path, const FileId& id, std::int64_t checkedAt) {
+        std::lock_guard lock(mutex_);
+        if (checkedAt - id.modified >= 2 * kFileClockTicksPerSecond) {
+            At(path).sound = id;
+        } else {
+            At(path).sound.reset();
+        }
+    }
+
+  private:
+    struct Known {
+        std::optional<Dir::Mark> mark;
+        std::optional<FileId> sound;
+    };
+    Known& At(const std::string& path) {
+        // A process going through many bays forgets now and then.
+        if (known_.size() >= 64 && known_.find(path) == known_.end()) {
+            known_.clear();
+        }
+        return known_[path];
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, Known> known_;
+};
+
+KnownFolders& Known() {
+    static KnownFolders folders;
+    return folders;
+}
+
+// Refuses a drive folder holding a link, or a state, lock or area that is not what it must
+// be.
+void Check(const Dir& folder) {
+    for (const std::string& name : folder.Names()) {
+        const auto st = folder.Stat(name);
         if (!st) {
             continue;
         }
@@ -177,6 +220,48 @@ Dir DriveStore::OpenFolder() const {
         if ((file || IsAreaName(name)) &&
             (!st->trusted || st->kind != (file ? EntryKind::kFile : EntryKind::kFolder))) {
             Damaged(name + " is not a " + (file ? "file" : "folder") + " of the bay's owner");
+        }
+    }
+}
+
+}  // namespace
+
+DriveStore::DriveStore(std::filesystem::path bayRoot, unsigned number)
+    : root_(std::move(bayRoot)), number_(number) {}
+
+std::filesystem::path DriveStore::FolderPath() const {
+    return root_ / "drives" / std::to_string(number_);
+}
+
+Dir DriveStore::OpenFolder() const {
+    const std::filesystem::path path = FolderPath();
+    const std::string key = path.string();
+    std::optional<Dir> folder;
+    std::optional<FileId> id;
+    if (const auto mark = Known().Mark(key)) {
+        if (auto same = Dir::Reopen(path, *mark)) {
+            folder = std::move(same->first);
+            id = same->second;
+        }
+    }
+    if (!folder) {
+        const auto root = Dir::OpenRoot(root_);
+        const auto drives = root ? root->Sub("drives") : std::nullopt;
+        folder = drives ? drives->Sub(std::to_string(number_)) : std::nullopt;
+        if (!folder) {
+            throw StateError(kErrorDeviceNotConnected, "no such drive");
+        }
+        const auto mark = folder->Marked();
+        if (mark) {
+            Known().KeepMark(key, *mark);
+            id = mark->id;
+        }
+    }
+    if (!id || !Known().Sound(key, *id)) {
+        const std::int64_t checkedAt = FileClockNow();
+        Check(*folder);
+        if (id) {
+            Known().KeepSound(key, *id, checkedAt);
         }
     }
     return std::move(*folder);
@@ -202,7 +287,7 @@ bool DriveStore::Exists() const {
 }
 
 std::string DriveStore::StatePath() const {
-    return (root_ / "drives" / std::to_string(number_) / kStateName).string();
+    return (FolderPath() / kStateName).string();
 }
 
 DriveState DriveStore::Read() const {

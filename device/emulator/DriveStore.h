@@ -38,6 +38,7 @@ class DriveStore {
     Dir OpenFolder() const;
 
   private:
+    std::filesystem::path FolderPath() const;
     // The state file's path, naming it in the cache of parsed states.
     std::string StatePath() const;
 

@@ -8,6 +8,7 @@
 #include "device/emulator/Clock.h"
 #include "device/emulator/Dir.h"
 #include "device/emulator/DriveLetters.h"
+#include "device/emulator/LockFile.h"
 #include "device/emulator/StateError.h"
 #include "system/VolumeTable.h"
 
@@ -22,10 +23,7 @@ constexpr const char* kTempName = "volumes.tmp";
 // Writers of the table take turns, so that a table computed earlier never replaces one
 // computed later. Invalid when the bay cannot hold the lock; the table is then left alone.
 BayFile LockTable(const Dir& root) {
-    BayFile file = root.OpenFile(kLockName, FileAccess::kCreate);
-    if (!file && errno == EEXIST) {
-        file = root.OpenFile(kLockName, FileAccess::kReadWrite);
-    }
+    BayFile file = OpenLockFile(root, kLockName);
     if (file && !file.Lock(true)) {
         return BayFile();
     }

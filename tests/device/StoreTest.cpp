@@ -1,5 +1,10 @@
 // The drive's state file: bad files, writers killed midway, concurrent changes, secrets.
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -109,6 +114,80 @@ TEST_F(StoreTest, ACorruptOrTruncatedStateFileFailsCallsAndIsLeftAlone) {
     }
     std::ofstream(StateFile(n), std::ios::binary | std::ios::trunc) << whole;
     EXPECT_EQ(TAVIK_SetErasePeriod(h, 60), 1u);
+}
+
+// Sets the folder's modification time an hour back (libstdc++ cannot set a folder's on
+// Windows).
+bool MakeOld(const std::filesystem::path& folder) {
+#ifdef _WIN32
+    const HANDLE handle =
+        ::CreateFileW(folder.c_str(), FILE_WRITE_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time{};
+    time.LowPart = now.dwLowDateTime;
+    time.HighPart = now.dwHighDateTime;
+    time.QuadPart -= 3600ULL * 10'000'000ULL;
+    const FILETIME old{time.LowPart, time.HighPart};
+    const bool set = ::SetFileTime(handle, nullptr, nullptr, &old) != 0;
+    ::CloseHandle(handle);
+    return set;
+#else
+    std::error_code error;
+    std::filesystem::last_write_time(
+        folder, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1), error);
+    return !error;
+#endif
+}
+
+// A status read that found the drive's folder sound before looks again once the folder
+// changed, and finds it again only where it still is.
+TEST_F(StoreTest, AFolderChangedAfterAReadIsLookedAtAgain) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        void (*change)(const fs::path& folder);
+        SenseBytes error;
+    };
+    const Case cases[] = {
+        {"removed", [](const fs::path& f) { fs::remove_all(f); }, kNotConnected},
+        {"an area that is a file", [](const fs::path& f) { std::ofstream(f / "area-1") << "x"; },
+         kCorrupt},
+        {"moved away and linked to",
+         [](const fs::path& f) {
+             fs::rename(f, f.parent_path() / "moved");
+             fs::create_directory_symlink(f.parent_path() / "moved", f);
+         },
+         kCorrupt},
+        {"a link planted",
+         [](const fs::path& f) { fs::create_directory_symlink(f.parent_path(), f / "area-1"); },
+         kCorrupt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root() / "drives");
+        const unsigned n = NewDrive();
+        const DeviceHandle h = Open();
+        // Old enough to be taken as sound from now on.
+        const fs::path folder = bay().DriveFolder(n);
+        ASSERT_TRUE(MakeOld(folder));
+        TimeStatus times;
+        ASSERT_EQ(TAVIK_GetTimeStatus(h, times.data(), TimeStatus::kSize, 0), 1u) << ErrorOf(h);
+        ASSERT_EQ(TAVIK_GetTimeStatus(h, times.data(), TimeStatus::kSize, 0), 1u) << ErrorOf(h);
+#ifdef _WIN32
+        if (std::string(c.name).find("link") != std::string::npos) {
+            continue;  // links need a right a plain Windows user lacks
+        }
+#endif
+        c.change(folder);
+        EXPECT_EQ(TAVIK_GetTimeStatus(h, times.data(), TimeStatus::kSize, 0), 0u);
+        EXPECT_EQ(ErrorOf(h), c.error);
+    }
 }
 
 TEST_F(StoreTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewState) {

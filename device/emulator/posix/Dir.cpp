@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,8 +39,11 @@ struct stat StatOf(int fd) {
 // Whether an entry of owner uid may stand in a bay owned by bayOwner. A plain user's
 // process cannot be led anywhere it could not go itself; root trusts only the owner's.
 bool Trusted(uid_t uid, uid_t bayOwner) {
+    if (uid == bayOwner) {
+        return true;
+    }
     const uid_t self = ::geteuid();
-    return uid == bayOwner || (self != 0 && uid == self);
+    return self != 0 && uid == self;
 }
 
 // The names in the folder fd, through a descriptor of its own (reading a listing moves its
@@ -324,6 +328,38 @@ void Dir::Empty() const {
 
 void Dir::Sync() const {
     ::fsync(handle_.native());
+}
+
+std::optional<Dir::Mark> Dir::Marked() const {
+    const std::optional<FileId> id = Id();
+    if (!id) {
+        return std::nullopt;
+    }
+    return Mark{*id, owner_};
+}
+
+std::optional<std::pair<Dir, FileId>> Dir::Reopen(const fs::path& path, const Mark& mark) {
+    UniqueFd fd(::open(path.c_str(), kDirFlags));
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0) {
+        return std::nullopt;
+    }
+    const FileId now = IdOf(st);
+    if (now.device != mark.id.device || now.inode != mark.id.inode ||
+        now.changed != mark.id.changed) {
+        return std::nullopt;
+    }
+    return std::pair{Dir(BayFile(fd.release()), path, mark.owner), now};
+}
+
+std::optional<FileId> Dir::Id() const {
+    return handle_.Id();
+}
+
+std::int64_t FileClockNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec * kFileClockTicksPerSecond + now.tv_nsec;
 }
 
 // The identity a parsed state is cached under.

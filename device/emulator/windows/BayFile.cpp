@@ -78,6 +78,13 @@ bool BayFile::Flush() const {
     return true;
 }
 
+std::int64_t FileClockNow() {
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) |
+                                     now.dwLowDateTime);
+}
+
 std::optional<FileId> BayFile::Id() const {
     FILE_BASIC_INFO basic{};
     FILE_STANDARD_INFO standard{};

@@ -274,6 +274,34 @@ std::optional<Entry> Dir::Stat(const std::string& name) const {
     return Entry{kind, true};
 }
 
+std::optional<Dir::Mark> Dir::Marked() const {
+    const std::optional<FileId> id = Id();
+    if (!id) {
+        return std::nullopt;
+    }
+    return Mark{*id, owner_};
+}
+
+std::optional<std::pair<Dir, FileId>> Dir::Reopen(const fs::path& path, const Mark& mark) {
+    const HANDLE handle = OpenFolder(path, false);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    BayFile held(handle);
+    const auto attributes = HandleAttributes(handle);
+    const std::optional<FileId> now = held.Id();
+    if (!attributes || IsLink(*attributes) || !IsFolder(*attributes) || !now ||
+        now->device != mark.id.device || now->inode != mark.id.inode ||
+        now->changed != mark.id.changed) {
+        return std::nullopt;
+    }
+    return std::pair{Dir(std::move(held), path, mark.owner), *now};
+}
+
+std::optional<FileId> Dir::Id() const {
+    return handle_.Id();
+}
+
 std::optional<FileId> Dir::Id(const std::string& name) const {
     const HANDLE handle =
         ::CreateFileW((path_ / Wide(name)).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
