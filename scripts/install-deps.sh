@@ -7,7 +7,7 @@ packages=(
     libssl-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
     libwxgtk3.2-dev libgtk-3-dev xvfb xauth locales fonts-liberation2 fonts-ipafont-gothic librsvg2-bin desktop-file-utils hyperfine time
     dpkg-dev file
-    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine wine64
+    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine wine64 fonts-wine
 )
 # The Windows programs' icon is made from the rendered PNGs.
 packages+=(icoutils)

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "TestDialog.h"
+#include "GalleryDialog.h"
 #include "WxSession.h"
 #include "framework/Controls.h"
 #include "framework/Dialog.h"
@@ -37,13 +37,8 @@ void PrintTo(const GalleryCase& c, std::ostream* out) {
 }
 
 std::vector<GalleryCase> AllCases() {
-    RegisterTestTemplate();  // the framework's own template covers every kind of control
-    std::vector<int> ids{static_cast<int>(kTestTemplate)};
-    for (const DialogTemplate* source : tavik::resources::BuiltInTemplates()) {
-        ids.push_back(source->id);
-    }
     std::vector<GalleryCase> cases;
-    for (const int id : ids) {
+    for (const int id : GalleryTemplateIds()) {
         cases.push_back({id, Language::English});
         cases.push_back({id, Language::Japanese});
     }
@@ -94,45 +89,6 @@ bool Overlap(const probe::ShownControl& a, const probe::ShownControl& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
            b.y < a.y + a.height;
 }
-
-// A dialog of the template whose report lists have the main dialog's headings and a row,
-// as the program gives them.
-class GalleryDialog : public CDialog {
-  public:
-    explicit GalleryDialog(const DialogTemplate& source) : CDialog(static_cast<UINT>(source.id)) {
-        for (const auto& control : source.controls) {
-            if (control.kind == ControlKind::List) {
-                lists_.emplace_back(control.id, std::make_unique<CListCtrl>());
-            }
-        }
-    }
-
-  protected:
-    void DoDataExchange(CDataExchange* pDX) override {
-        CDialog::DoDataExchange(pDX);
-        for (auto& [id, list] : lists_) {
-            DDX_Control(pDX, id, *list);
-        }
-    }
-    bool OnInitDialog() override {
-        CDialog::OnInitDialog();
-        for (auto& [id, list] : lists_) {
-            list->InsertColumn(0, kHeadings[0], LVCFMT_CENTER, 70);
-            list->InsertColumn(1, kHeadings[1], LVCFMT_LEFT, 100);
-            list->InsertColumn(2, kHeadings[2], LVCFMT_RIGHT, 100);
-            list->InsertItem(0, u"Disk1");
-            list->SetItemText(0, 1, u"Free area");
-            list->SetItemText(0, 2, u"All sectors");
-        }
-        return true;
-    }
-
-  public:
-    static constexpr const char16_t* kHeadings[] = {u"Disk", u"Type", u"Capacity"};
-
-  private:
-    std::vector<std::pair<int, std::unique_ptr<CListCtrl>>> lists_;
-};
 
 class Gallery : public testing::TestWithParam<GalleryCase> {};
 

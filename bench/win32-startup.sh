@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Start-up benchmark of the Windows build under Wine: TavikApp.exe starting to its first
+# dialog and closing, against a bare Win32 program that opens one dialog from a template in
+# memory (bench/win32_minimal.cpp), both in the build's prefix on its Xvfb display.
+#   bench/win32-startup.sh [--runs N] [--build DIR] [--script FILE] [--ui NAME]
+# TavikApp.exe closes its first dialog with the script command `close` (TAVIK_UI_SCRIPT),
+# as the baseline closes its dialog once painted. --ui picks the backend (default win32).
+# Both run stripped, from copies.
+# Goals: at most 1.2 times the baseline's mean time and 1.2 times its peak memory.
+# Exit status 0 when both are met, 3 when one is missed, 2 when the benchmark cannot run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=20
+build=build-windows
+script=
+ui=win32
+while (($#)); do
+    case "$1" in
+    --runs) runs=$2; shift 2 ;;
+    --build) build=$2; shift 2 ;;
+    --script) script=$(realpath "$2"); shift 2 ;;
+    --ui) ui=$2; shift 2 ;;
+    *) echo "usage: bench/win32-startup.sh [--runs N] [--build DIR] [--script FILE] [--ui NAME]" >&2; exit 2 ;;
+    esac
+done
+build=$(realpath "$build")
+wine=$PWD/cmake/windows/wine.sh
+prefix=$build/wine
+baseline=$build/bin/win32_minimal.exe
+app=$build/bin/TavikApp.exe
+for tool in hyperfine /usr/bin/time; do
+    command -v "$tool" >/dev/null || { echo "win32-startup.sh: $tool is missing (bash scripts/install-deps.sh)" >&2; exit 2; }
+done
+for program in "$baseline" "$app" "$build/bin/TAVIKctrl.dll" "$build/bin/tavik-bay.exe"; do
+    [ -f "$program" ] || { echo "win32-startup.sh: $program is not built" >&2; exit 2; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tavik-bench.XXXXXX")
+# The prefix's wineserver and display: kept up for the runs, ended after them unless they
+# were up before (a test run's).
+started=
+if [ ! -f "$prefix.display/number" ]; then
+    started=1
+    bash "$wine" "$prefix" start
+fi
+finish() {
+    [ -z "$started" ] || bash "$wine" "$prefix" stop
+    rm -rf "$work"
+}
+trap finish EXIT
+[ -f "$prefix.display/number" ] || { echo "win32-startup.sh: no display for the prefix" >&2; exit 2; }
+export TAVIK_WINE_DISPLAY=1
+
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# A bay of its own with one new drive whose clock is right: TavikApp's first and only
+# dialog is then the settings of that drive.
+export TAVIK_BAY
+TAVIK_BAY=$(windows_path "$work/bay")
+drive=$(bash "$wine" "$prefix" run "$build/bin/tavik-bay.exe" new | tr -d '\r')
+bash "$wine" "$prefix" run "$build/bin/tavik-bay.exe" clock "$drive" --skew 0 >/dev/null
+if [ -z "$script" ]; then
+    script=$work/close.script
+    echo close >"$script"
+fi
+export TAVIK_UI=$ui TAVIK_UI_SCRIPT
+TAVIK_UI_SCRIPT=$(windows_path "$script")
+
+# Both stripped, as shipped: Wine reads a MinGW program's debug sections into memory with
+# the rest, which would make the peak memory a measure of the debug information.
+strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
+mkdir "$work/bin"
+for program in "$baseline" "$app" "$build/bin/TAVIKctrl.dll"; do
+    "${strip:-x86_64-w64-mingw32-strip}" -o "$work/bin/$(basename "$program")" "$program"
+done
+run_baseline="bash $wine $prefix run $work/bin/$(basename "$baseline")"
+run_app="bash $wine $prefix run $work/bin/$(basename "$app")"
+
+# One run of each first: both must show their dialog and end without a failure (an exit
+# status of 1 to 3 is no window backend, a refused script command or a failure).
+for command in "$run_baseline" "$run_app"; do
+    status=0
+    $command >"$work/out" 2>&1 || status=$?
+    if ((status >= 1 && status <= 3 || status >= 128)); then
+        echo "win32-startup.sh: $command ended with status $status:" >&2
+        cat "$work/out" >&2
+        exit 2
+    fi
+done
+
+echo "== time (hyperfine, $runs runs each) =="
+# -i: the program under test may end with its own status (the dialog's result).
+hyperfine -N -i --warmup 3 --runs "$runs" --export-csv "$work/time.csv" \
+    --command-name baseline "$run_baseline" --command-name TavikApp "$run_app"
+
+# Peak resident memory in KiB, the median of the runs: the Windows program's own process
+# (wine.sh becomes it; Wine's server and services are not its children).
+peak_memory() {
+    for ((i = 0; i < runs; i++)); do
+        /usr/bin/time -f %M -o "$work/rss" $1 >/dev/null 2>&1 || true
+        tail -n 1 "$work/rss"
+    done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+base_rss=$(peak_memory "$run_baseline")
+app_rss=$(peak_memory "$run_app")
+
+mean_of() { awk -F, -v name="$1" '$1 == name { print $2 }' "$work/time.csv"; }
+awk -v bt="$(mean_of baseline)" -v at="$(mean_of TavikApp)" -v bm="$base_rss" -v am="$app_rss" '
+BEGIN {
+    tr = at / bt; mr = am / bm
+    printf "\n== result ==\n"
+    printf "%-14s %10s %14s\n", "", "mean time", "peak memory"
+    printf "%-14s %8.1f ms %11d KiB\n", "baseline", bt * 1000, bm
+    printf "%-14s %8.1f ms %11d KiB\n", "TavikApp", at * 1000, am
+    printf "%-14s %9.2fx %13.2fx\n", "ratio", tr, mr
+    printf "%-14s %9.2fx %13.2fx\n", "goal", 1.2, 1.2
+    met = tr <= 1.2 && mr <= 1.2
+    print met ? "goals met" : "goal missed"
+    exit met ? 0 : 3
+}'

@@ -1,0 +1,29 @@
+#pragma once
+// What the galleries of the real windows show: every template, each as a dialog whose report
+// lists have the main dialog's headings and a row, as the program gives them.
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "framework/Controls.h"
+#include "framework/Dialog.h"
+#include "resources/DialogTemplate.h"
+
+// The ids of every built-in template, after the framework's own test template, which covers
+// every kind of control.
+std::vector<int> GalleryTemplateIds();
+
+class GalleryDialog : public CDialog {
+  public:
+    explicit GalleryDialog(const tavik::resources::DialogTemplate& source);
+
+    static constexpr const char16_t* kHeadings[] = {u"Disk", u"Type", u"Capacity"};
+
+  protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnInitDialog() override;
+
+  private:
+    std::vector<std::pair<int, std::unique_ptr<CListCtrl>>> lists_;
+};

@@ -1,0 +1,16 @@
+#include "Win32Session.h"
+
+#include <stdexcept>
+#include <string>
+
+tavik::ui::Win32Backend& Backend() {
+    static const auto backend = [] {
+        std::string whyNot;
+        auto made = tavik::ui::Win32Backend::Create(whyNot);
+        if (!made) {
+            throw std::runtime_error("no windows: " + whyNot);
+        }
+        return made;
+    }();
+    return *backend;
+}

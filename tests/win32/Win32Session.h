@@ -1,0 +1,6 @@
+#pragma once
+
+#include "framework/backends/win32/Win32Backend.h"
+
+// The real windows in a test process: one backend for the whole process, as a program has.
+tavik::ui::Win32Backend& Backend();
