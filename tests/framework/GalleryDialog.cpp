@@ -42,3 +42,8 @@ bool GalleryDialog::OnInitDialog() {
     }
     return true;
 }
+
+bool GrowsToItsText(tavik::resources::ControlKind kind) {
+    using tavik::resources::ControlKind;
+    return kind == ControlKind::Static || kind == ControlKind::Check || kind == ControlKind::Radio;
+}

@@ -14,6 +14,10 @@
 // every kind of control.
 std::vector<int> GalleryTemplateIds();
 
+// The kinds whose text may widen them into free room beside them: the real windows' faces
+// are a little wider than the templates' own.
+bool GrowsToItsText(tavik::resources::ControlKind kind);
+
 class GalleryDialog : public CDialog {
   public:
     explicit GalleryDialog(const tavik::resources::DialogTemplate& source);

@@ -47,6 +47,14 @@ const char* SystemClass(ControlKind kind) {
     return "";
 }
 
+// Labels whose template leaves them less room than their text needs in the faces Wine
+// offers, even after taking the free room beside them: the main dialog's remaining-time
+// label stops at the check box it names (126 units in English, 147 in Japanese), where
+// Tahoma and IPAPGothic need more. Kept here so that the gallery says when that changes.
+bool TooLongForItsRoom(int templateId, std::size_t index) {
+    return templateId == 102 && index == 31;
+}
+
 class Gallery : public testing::TestWithParam<int> {};
 
 TEST_P(Gallery, EveryControlInItsPlace) {
@@ -96,11 +104,30 @@ TEST_P(Gallery, EveryControlInItsPlace) {
             ASSERT_TRUE(control.units);
             EXPECT_EQ(control.units->x, place.x);
             EXPECT_EQ(control.units->y, place.y);
-            EXPECT_EQ(control.units->cx, place.cx);
+            if (GrowsToItsText(expected.kind)) {
+                EXPECT_GE(control.units->cx, place.cx);
+            } else {
+                EXPECT_EQ(control.units->cx, place.cx);
+            }
             if (expected.kind != ControlKind::Combo) {  // the field; the list drops below
                 EXPECT_EQ(control.units->cy, place.cy);
             }
-            EXPECT_EQ(control.textWhole, true) << "text not all shown";
+            EXPECT_EQ(control.textWhole, !TooLongForItsRoom(source.id, i)) << "text shown whole";
+        }
+        // A label that took room to show its text covers no control the template keeps
+        // apart from it.
+        const auto overlap = [](const auto& a, const auto& b) {
+            return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
+        };
+        for (std::size_t i = 0; i < source.controls.size(); ++i) {
+            for (std::size_t j = i + 1; j < source.controls.size(); ++j) {
+                if (!overlap(source.controls[i].Rect(language),
+                             source.controls[j].Rect(language))) {
+                    EXPECT_FALSE(overlap(*shown.controls[i].units, *shown.controls[j].units))
+                        << "controls " << source.controls[i].id << " (#" << i << ") and "
+                        << source.controls[j].id << " (#" << j << ")";
+                }
+            }
         }
         const auto failed =
             tavik::ui::native::SavePicture(Backend().HandleOf(window), picture.u16string());

@@ -76,11 +76,6 @@ int Pixels(int units, int base, int per) {
     return (units * base + per / 2) / per;
 }
 
-// The kinds whose text may widen them into free room beside them.
-bool GrowsToItsText(ControlKind kind) {
-    return kind == ControlKind::Static || kind == ControlKind::Check || kind == ControlKind::Radio;
-}
-
 bool Overlap(const tavik::resources::DluRect& a, const tavik::resources::DluRect& b) {
     return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
 }

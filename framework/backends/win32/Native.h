@@ -72,6 +72,9 @@ void Focus(Handle window);
 void Press(Handle button);
 // Enter or Escape, as the keyboard gives them to the dialog's focused control.
 void PressKey(Handle dialog, bool enter);
+// A one-line static, check box or radio button whose text does not fit widens into the free
+// room to its right, never below the template's width; again whenever its text changes.
+void FitLabel(Handle control);
 // Whether a change notification now comes from SetText.
 bool SettingText();
 

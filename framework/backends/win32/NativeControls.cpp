@@ -68,6 +68,7 @@ void SetText(Handle window, std::u16string_view text) {
     settingText = true;
     SetWindowTextW(Hwnd(window), Wide(wanted));
     settingText = false;
+    FitLabel(window);
 }
 
 bool SettingText() {
