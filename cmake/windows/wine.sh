@@ -110,6 +110,11 @@ case $command in
 run)
     ensure_prefix
     use_display
+    # Programs run one after another (ctest lists each test program's tests before `start`)
+    # would each find a server that ends a few seconds after its last client, and one that
+    # comes just as it ends fails. A server kept five minutes serves them all; `start`
+    # replaces it and `stop` ends it. With a server up, this changes nothing.
+    "$server" -p300 </dev/null >/dev/null 2>&1 || true
     exec "$wine" "$@"
     ;;
 start)
