@@ -115,6 +115,21 @@ run)
     # comes just as it ends fails. A server kept five minutes serves them all; `start`
     # replaces it and `stop` ends it. With a server up, this changes nothing.
     "$server" -p300 </dev/null >/dev/null 2>&1 || true
+    # Listing a program's tests changes nothing, so a listing that failed without a word
+    # (a program that never really started) is tried again.
+    if [[ " $* " == *" --gtest_list_tests "* ]]; then
+        for attempt in 1 2 3; do
+            status=0
+            listing=$("$wine" "$@") || status=$?
+            if ((status == 0)) || [[ -n $listing ]]; then
+                printf '%s\n' "$listing"
+                exit "$status"
+            fi
+            echo "wine.sh: listing the tests of $1 failed with status $status (attempt $attempt)" >&2
+            sleep 2
+        done
+        exit "$status"
+    fi
     exec "$wine" "$@"
     ;;
 start)
