@@ -110,14 +110,13 @@ case $command in
 run)
     ensure_prefix
     use_display
-    # Programs run one after another (ctest lists each test program's tests before `start`)
-    # would each find a server that ends a few seconds after its last client, and one that
-    # comes just as it ends fails. A server kept five minutes serves them all; `start`
-    # replaces it and `stop` ends it. With a server up, this changes nothing.
-    "$server" -p300 </dev/null >/dev/null 2>&1 || true
-    # Listing a program's tests changes nothing, so a listing that failed without a word
-    # (a program that never really started) is tried again.
+    # ctest lists each test program's tests, one after another, before `start`: each would
+    # find a server that ends a few seconds after its last client, and one that comes just
+    # as it ends fails. A server kept five minutes serves them all; `start` replaces it and
+    # `stop` ends it. With a server up, this changes nothing. Listing changes nothing
+    # either, so a listing that failed without a word is tried again.
     if [[ " $* " == *" --gtest_list_tests "* ]]; then
+        "$server" -p300 </dev/null >/dev/null 2>&1 || true
         for attempt in 1 2 3; do
             status=0
             listing=$("$wine" "$@") || status=$?

@@ -44,7 +44,10 @@ class Dir {
         FileId id;
         std::uint64_t owner = 0;
     };
-    std::optional<Mark> Marked() const;
+    std::optional<Mark> Marked() const {
+        const std::optional<FileId> id = Id();
+        return id ? std::optional<Mark>(Mark{*id, owner_}) : std::nullopt;
+    }
     // The folder path names, when it is still the folder marked, unchanged (its entries and
     // its owner, by its change time): opened at once, without the walk from the root, but
     // never through a link at its end. Reached so, the folder found before is as safe as it

@@ -18,6 +18,12 @@ std::vector<int> GalleryTemplateIds();
 // are a little wider than the templates' own.
 bool GrowsToItsText(tavik::resources::ControlKind kind);
 
+// Whether two places in dialog units share any point.
+template <class Rect>
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
+}
+
 class GalleryDialog : public CDialog {
   public:
     explicit GalleryDialog(const tavik::resources::DialogTemplate& source);

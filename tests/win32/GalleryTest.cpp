@@ -116,14 +116,11 @@ TEST_P(Gallery, EveryControlInItsPlace) {
         }
         // A label that took room to show its text covers no control the template keeps
         // apart from it.
-        const auto overlap = [](const auto& a, const auto& b) {
-            return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
-        };
         for (std::size_t i = 0; i < source.controls.size(); ++i) {
             for (std::size_t j = i + 1; j < source.controls.size(); ++j) {
-                if (!overlap(source.controls[i].Rect(language),
+                if (!Overlap(source.controls[i].Rect(language),
                              source.controls[j].Rect(language))) {
-                    EXPECT_FALSE(overlap(*shown.controls[i].units, *shown.controls[j].units))
+                    EXPECT_FALSE(Overlap(*shown.controls[i].units, *shown.controls[j].units))
                         << "controls " << source.controls[i].id << " (#" << i << ") and "
                         << source.controls[j].id << " (#" << j << ")";
                 }

@@ -25,6 +25,7 @@ using tavik::resources::ControlKind;
 using tavik::resources::DialogTemplate;
 using tavik::resources::Language;
 namespace probe = tavik::ui::probe;
+using ::Overlap;  // the template's places; the overload below takes the shown ones
 
 struct GalleryCase {
     int templateId = 0;
@@ -74,10 +75,6 @@ const char* WidgetClass(ControlKind kind) {
 // Dialog units to pixels as Windows rounds them: units * base / 4 across, / 8 down.
 int Pixels(int units, int base, int per) {
     return (units * base + per / 2) / per;
-}
-
-bool Overlap(const tavik::resources::DluRect& a, const tavik::resources::DluRect& b) {
-    return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
 }
 
 bool Overlap(const probe::ShownControl& a, const probe::ShownControl& b) {

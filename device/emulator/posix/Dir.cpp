@@ -330,14 +330,6 @@ void Dir::Sync() const {
     ::fsync(handle_.native());
 }
 
-std::optional<Dir::Mark> Dir::Marked() const {
-    const std::optional<FileId> id = Id();
-    if (!id) {
-        return std::nullopt;
-    }
-    return Mark{*id, owner_};
-}
-
 std::optional<std::pair<Dir, FileId>> Dir::Reopen(const fs::path& path, const Mark& mark) {
     UniqueFd fd(::open(path.c_str(), kDirFlags));
     struct stat st {};

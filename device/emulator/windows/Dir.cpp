@@ -274,14 +274,6 @@ std::optional<Entry> Dir::Stat(const std::string& name) const {
     return Entry{kind, true};
 }
 
-std::optional<Dir::Mark> Dir::Marked() const {
-    const std::optional<FileId> id = Id();
-    if (!id) {
-        return std::nullopt;
-    }
-    return Mark{*id, owner_};
-}
-
 std::optional<std::pair<Dir, FileId>> Dir::Reopen(const fs::path& path, const Mark& mark) {
     const HANDLE handle = OpenFolder(path, false);
     if (handle == INVALID_HANDLE_VALUE) {
