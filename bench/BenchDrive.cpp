@@ -42,18 +42,22 @@ BenchDrive MakeBenchDrive() {
     d.folder = Bay(d.bay).DriveFolder(n);
     TAVIK_SearchDevices();
     d.handle = TAVIK_GetDeviceHandle(0);
+    SetUpBenchDrive(d.handle);
+    return d;
+}
+
+bool SetUpBenchDrive(DeviceHandle handle) {
     AreaInfos table;
     AreaEntry e;
     e.SetType(kAreaTypeSecure);
     e.SetFlags(kAreaFlagInUse | kAreaFlagFirstSetup | kAreaFlagSecure);
     e.SetSize(2048 * 100);
     table.SetEntry(0, e);
-    TAVIK_SetAreaInfos(d.handle, table.Entries(), 20, 0);
-    TAVIK_SetEncryptionInfo(d.handle, nullptr, 1, 0);
     const std::array<std::uint8_t, 32> digest{1, 2, 3};
-    TAVIK_SetAuthInfo_L1(d.handle, digest.data(), 1, 0, 0, 0, 0, 0);
-    TAVIK_SetErasePeriod(d.handle, 86400);
-    return d;
+    return TAVIK_SetAreaInfos(handle, table.Entries(), 20, 0) != 0 &&
+           TAVIK_SetEncryptionInfo(handle, nullptr, 1, 0) != 0 &&
+           TAVIK_SetAuthInfo_L1(handle, digest.data(), 1, 0, 0, 0, 0, 0) != 0 &&
+           TAVIK_SetErasePeriod(handle, 86400) != 0;
 }
 
 std::size_t LockedRead(const fs::path& lockPath, const fs::path& statePath) {

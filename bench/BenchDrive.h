@@ -19,6 +19,11 @@ struct BenchDrive {
 // password. The caller removes the bay.
 BenchDrive MakeBenchDrive();
 
+// Sets up the drive as a first setup leaves it: one secure area, the drive's own key, one
+// password (whose digest no typed password gives), an erase period of a day. False when the
+// drive refused one of these.
+bool SetUpBenchDrive(DeviceHandle handle);
+
 // The floor: the lock file locked shared, the state file read whole, both closed; the
 // bytes read.
 std::size_t LockedRead(const std::filesystem::path& lock, const std::filesystem::path& state);

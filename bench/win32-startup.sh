@@ -3,9 +3,13 @@
 # dialog and closing, against a bare Win32 program that opens one dialog from a template in
 # memory (bench/win32_minimal.cpp), both in the build's prefix on its Xvfb display.
 #   bench/win32-startup.sh [--runs N] [--build DIR] [--script FILE] [--ui NAME]
+#                          [--drive locked|new]
 # TavikApp.exe closes its first dialog with the script command `close` (TAVIK_UI_SCRIPT),
 # as the baseline closes its dialog once painted. --ui picks the backend (default win32).
-# Both run stripped, from copies.
+# The bay holds one drive: set up and locked (the default), so that the first dialog is the
+# password dialog a user of a drive starts at, or new, so that it is the settings of a
+# first setup. Both programs run stripped, from copies; both ask for the themed common
+# controls.
 # Goals: at most 1.2 times the baseline's mean time and 1.2 times its peak memory.
 # Exit status 0 when both are met, 3 when one is missed, 2 when the benchmark cannot run.
 set -euo pipefail
@@ -15,13 +19,15 @@ runs=20
 build=build-windows
 script=
 ui=win32
+drive_kind=locked
 while (($#)); do
     case "$1" in
     --runs) runs=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
     --script) script=$(realpath "$2"); shift 2 ;;
     --ui) ui=$2; shift 2 ;;
-    *) echo "usage: bench/win32-startup.sh [--runs N] [--build DIR] [--script FILE] [--ui NAME]" >&2; exit 2 ;;
+    --drive) drive_kind=$2; shift 2 ;;
+    *) echo "usage: bench/win32-startup.sh [--runs N] [--build DIR] [--script FILE] [--ui NAME] [--drive locked|new]" >&2; exit 2 ;;
     esac
 done
 build=$(realpath "$build")
@@ -32,7 +38,12 @@ app=$build/bin/TavikApp.exe
 for tool in hyperfine /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "win32-startup.sh: $tool is missing (bash scripts/install-deps.sh)" >&2; exit 2; }
 done
-for program in "$baseline" "$app" "$build/bin/TAVIKctrl.dll" "$build/bin/tavik-bay.exe"; do
+case "$drive_kind" in
+locked | new) ;;
+*) echo "win32-startup.sh: --drive is locked or new" >&2; exit 2 ;;
+esac
+for program in "$baseline" "$app" "$build/bin/TAVIKctrl.dll" "$build/bin/tavik-bay.exe" \
+    "$build/bin/bench_locked_drive.exe"; do
     [ -f "$program" ] || { echo "win32-startup.sh: $program is not built" >&2; exit 2; }
 done
 
@@ -54,12 +65,15 @@ export TAVIK_WINE_DISPLAY=1
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-# A bay of its own with one new drive whose clock is right: TavikApp's first and only
-# dialog is then the settings of that drive.
+# A bay of its own with one drive whose clock is right: TavikApp's first and only dialog is
+# then its password dialog, or the settings of a new drive.
 export TAVIK_BAY
 TAVIK_BAY=$(windows_path "$work/bay")
 drive=$(bash "$wine" "$prefix" run "$build/bin/tavik-bay.exe" new | tr -d '\r')
 bash "$wine" "$prefix" run "$build/bin/tavik-bay.exe" clock "$drive" --skew 0 >/dev/null
+if [ "$drive_kind" = locked ]; then
+    bash "$wine" "$prefix" run "$build/bin/bench_locked_drive.exe"
+fi
 if [ -z "$script" ]; then
     script=$work/close.script
     echo close >"$script"

@@ -16,11 +16,29 @@ namespace {
 static_assert(sizeof(SHELLEXECUTEINFOW) == 60);
 #endif
 
+// The shell is loaded when a program is first started, not with this one: most runs start
+// none, and under Wine loading it is a good part of the start-up.
+using ShellExecuteExEntry = BOOL(WINAPI*)(SHELLEXECUTEINFOW*);
+
+ShellExecuteExEntry ShellExecuteEx() {
+    static const ShellExecuteExEntry entry = []() -> ShellExecuteExEntry {
+        const HMODULE shell =
+            ::LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (shell == nullptr) {
+            return nullptr;
+        }
+        const FARPROC proc = ::GetProcAddress(shell, "ShellExecuteExW");
+        return reinterpret_cast<ShellExecuteExEntry>(reinterpret_cast<void (*)()>(proc));
+    }();
+    return entry;
+}
+
 // The shell's extended execute, as the programs start each other: the default verb,
 // shown normally; a program whose manifest asks for administrator rights gets the
 // system's elevation prompt first. The process handle is neither waited on nor used.
 bool ShellExecute(std::u16string_view path, const std::vector<std::u16string>& args) {
-    if (path.empty()) {
+    const ShellExecuteExEntry execute = ShellExecuteEx();
+    if (path.empty() || execute == nullptr) {
         return false;
     }
     const std::wstring file = detail::Wide(path);
@@ -34,7 +52,7 @@ bool ShellExecute(std::u16string_view path, const std::vector<std::u16string>& a
     info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
     info.lpDirectory = nullptr;
     info.nShow = SW_SHOW;
-    if (!::ShellExecuteExW(&info)) {
+    if (!execute(&info)) {
         return false;
     }
     if (info.hProcess != nullptr) {

@@ -20,21 +20,33 @@ std::wstring Env(const wchar_t* name) {
     return value;
 }
 
+// The user's local application data, from the shell, which is loaded only here: a bay named
+// by TAVIK_BAY spares every program the cost of loading it.
+std::filesystem::path LocalAppData() {
+    using KnownFolderPath = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+    std::filesystem::path local;
+    if (const HMODULE shell =
+            ::LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        const auto knownFolderPath = reinterpret_cast<KnownFolderPath>(
+            reinterpret_cast<void (*)()>(::GetProcAddress(shell, "SHGetKnownFolderPath")));
+        PWSTR known = nullptr;
+        if (knownFolderPath != nullptr &&
+            knownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &known) == S_OK) {
+            local = known;
+        }
+        ::CoTaskMemFree(known);
+        ::FreeLibrary(shell);
+    }
+    return local.empty() ? std::filesystem::path(Env(L"LOCALAPPDATA")) : local;
+}
+
 }  // namespace
 
 std::filesystem::path DefaultBayRoot() {
     if (std::wstring bay = Env(L"TAVIK_BAY"); !bay.empty()) {
         return bay;
     }
-    std::filesystem::path local;
-    PWSTR known = nullptr;
-    if (::SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &known) == S_OK) {
-        local = known;
-    } else {
-        local = Env(L"LOCALAPPDATA");
-    }
-    ::CoTaskMemFree(known);
-    return local / L"Tavik" / L"bay";
+    return LocalAppData() / L"Tavik" / L"bay";
 }
 
 }  // namespace tavik

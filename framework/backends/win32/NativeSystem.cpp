@@ -71,21 +71,15 @@ bool Start(std::string& whyNot) {
     wake.hInstance = GetModuleHandleW(nullptr);
     wake.lpszClassName = L"TavikWake";
     RegisterClassW(&wake);
-    // A window that could be shown proves there is somewhere to show it; the wake-up
-    // window itself never is.
-    const HWND probe = CreateWindowExW(0, L"TavikWake", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                       wake.hInstance, nullptr);
-    if (probe == nullptr) {
+    // The wake-up window is a top-level window that is never shown: that it could be made
+    // proves there is a display to show windows on, and the system's own window for the
+    // thread's input is then made once, as the first dialog would have it made.
+    wakeWindow = CreateWindowExW(0, L"TavikWake", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                 wake.hInstance, nullptr);
+    if (wakeWindow == nullptr) {
         whyNot =
             "cannot create a window (no display to show windows on); TAVIK_UI=script "
             "runs without one";
-        return false;
-    }
-    DestroyWindow(probe);
-    wakeWindow = CreateWindowExW(0, L"TavikWake", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                 wake.hInstance, nullptr);
-    if (wakeWindow == nullptr) {
-        whyNot = "cannot create a message window";
         return false;
     }
     return true;
