@@ -11,6 +11,8 @@
 # Exit status 0 when both are met, 3 when one is missed, 2 when the benchmark cannot run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=compare.sh
+source bench/compare.sh
 
 runs=30
 build=build
@@ -77,30 +79,7 @@ hyperfine -N -i --warmup 3 --runs "$runs" --export-csv "$work/time.csv" \
     --command-name baseline-nogl "env GDK_GL=disable $baseline"
 
 # Peak resident memory in KiB, the median of the runs.
-peak_memory() {
-    for ((i = 0; i < runs; i++)); do
-        /usr/bin/time -f %M -o "$work/rss" "$1" >/dev/null 2>&1 || true
-        tail -n 1 "$work/rss"
-    done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
-}
 base_rss=$(peak_memory "$baseline")
 app_rss=$(peak_memory "$app")
 nogl_rss=$(GDK_GL=disable peak_memory "$baseline")
-
-mean_of() { awk -F, -v name="$1" '$1 == name { print $2 }' "$work/time.csv"; }
-awk -v bt="$(mean_of baseline)" -v at="$(mean_of TavikApp)" -v nt="$(mean_of baseline-nogl)" \
-    -v bm="$base_rss" -v am="$app_rss" -v nm="$nogl_rss" '
-BEGIN {
-    tr = at / bt; mr = am / bm
-    printf "\n== result ==\n"
-    printf "%-14s %10s %14s\n", "", "mean time", "peak memory"
-    printf "%-14s %8.1f ms %11d KiB\n", "baseline", bt * 1000, bm
-    printf "%-14s %8.1f ms %11d KiB\n", "TavikApp", at * 1000, am
-    printf "%-14s %9.2fx %13.2fx\n", "ratio", tr, mr
-    printf "%-14s %9.2fx %13.2fx\n", "goal", 1.3, 1.2
-    printf "%-14s %8.1f ms %11d KiB\n", "baseline-nogl", nt * 1000, nm
-    printf "%-14s %9.2fx %13.2fx   (like for like, not judged)\n", "ratio to it", at / nt, am / nm
-    met = tr <= 1.3 && mr <= 1.2
-    print met ? "goals met" : "goal missed"
-    exit met ? 0 : 3
-}'
+judge 1.3 1.2 "$base_rss" "$app_rss" baseline-nogl "$nogl_rss"

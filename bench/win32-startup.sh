@@ -14,6 +14,8 @@
 # Exit status 0 when both are met, 3 when one is missed, 2 when the benchmark cannot run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=compare.sh
+source bench/compare.sh
 
 runs=20
 build=build-windows
@@ -110,26 +112,6 @@ hyperfine -N -i --warmup 3 --runs "$runs" --export-csv "$work/time.csv" \
 
 # Peak resident memory in KiB, the median of the runs: the Windows program's own process
 # (wine.sh becomes it; Wine's server and services are not its children).
-peak_memory() {
-    for ((i = 0; i < runs; i++)); do
-        /usr/bin/time -f %M -o "$work/rss" $1 >/dev/null 2>&1 || true
-        tail -n 1 "$work/rss"
-    done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
-}
-base_rss=$(peak_memory "$run_baseline")
-app_rss=$(peak_memory "$run_app")
-
-mean_of() { awk -F, -v name="$1" '$1 == name { print $2 }' "$work/time.csv"; }
-awk -v bt="$(mean_of baseline)" -v at="$(mean_of TavikApp)" -v bm="$base_rss" -v am="$app_rss" '
-BEGIN {
-    tr = at / bt; mr = am / bm
-    printf "\n== result ==\n"
-    printf "%-14s %10s %14s\n", "", "mean time", "peak memory"
-    printf "%-14s %8.1f ms %11d KiB\n", "baseline", bt * 1000, bm
-    printf "%-14s %8.1f ms %11d KiB\n", "TavikApp", at * 1000, am
-    printf "%-14s %9.2fx %13.2fx\n", "ratio", tr, mr
-    printf "%-14s %9.2fx %13.2fx\n", "goal", 1.2, 1.2
-    met = tr <= 1.2 && mr <= 1.2
-    print met ? "goals met" : "goal missed"
-    exit met ? 0 : 3
-}'
+base_rss=$(peak_memory $run_baseline)
+app_rss=$(peak_memory $run_app)
+judge 1.2 1.2 "$base_rss" "$app_rss"
