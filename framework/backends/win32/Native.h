@@ -75,6 +75,9 @@ void PressKey(Handle dialog, bool enter);
 // A one-line static, check box or radio button whose text does not fit widens into the free
 // room to its right, never below the template's width; again whenever its text changes.
 void FitLabel(Handle control);
+// Runs the program's setting up of a new dialog, then fits every label of it once; texts
+// set meanwhile are not fitted one by one.
+void SetUpThenFit(Handle dialog, const std::function<void()>& setUp);
 // Whether a change notification now comes from SetText.
 bool SettingText();
 

@@ -206,10 +206,8 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
              child = GetWindow(child, GW_HWNDNEXT)) {
             controls.push_back(child);
         }
-        for (Handle control : controls) {
-            FitLabel(control);
-        }
-        reinterpret_cast<DialogEvents*>(lParam)->Created(dialog, controls);
+        SetUpThenFit(dialog,
+                     [&] { reinterpret_cast<DialogEvents*>(lParam)->Created(dialog, controls); });
         return FALSE;  // the program has placed the focus
     }
     DialogEvents* events = EventsOf(dialog);

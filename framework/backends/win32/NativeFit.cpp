@@ -4,7 +4,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/backends/win32/Native.h"
 
@@ -45,38 +48,63 @@ RECT PlaceIn(HWND dialog, HWND control) {
     return place;
 }
 
-// The widest the control may be: up to a pixel short of the next control beside it, or 4
-// units from the dialog's edge.
-int Room(HWND dialog, HWND control, const RECT& self) {
-    RECT margin{0, 0, 4, 0};
-    ::MapDialogRect(dialog, &margin);
-    RECT client{};
-    ::GetClientRect(dialog, &client);
-    int limit = client.right - margin.right;
-    for (HWND other = ::GetWindow(dialog, GW_CHILD); other != nullptr;
-         other = ::GetWindow(other, GW_HWNDNEXT)) {
-        if (other == control) {
-            continue;
-        }
-        const RECT place = PlaceIn(dialog, other);
-        const bool beside = place.top < self.bottom && self.top < place.bottom;
-        if (beside && place.left > self.left) {
-            limit = std::min<int>(limit, place.left - 1);
+// Where every control of a dialog is, looked up once for a whole pass: a label's room
+// depends on all the others, and asking the system for each pair made the labels of the
+// main dialog cost more than its controls.
+struct Places {
+    HWND dialog = nullptr;
+    int right = 0;  // the widest any control may reach: 4 units short of the dialog's edge
+    std::vector<std::pair<HWND, RECT>> controls;
+
+    explicit Places(HWND owner) : dialog(owner) {
+        RECT margin{0, 0, 4, 0};
+        ::MapDialogRect(dialog, &margin);
+        RECT client{};
+        ::GetClientRect(dialog, &client);
+        right = client.right - margin.right;
+        for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+             child = ::GetWindow(child, GW_HWNDNEXT)) {
+            controls.emplace_back(child, PlaceIn(dialog, child));
         }
     }
-    return limit - self.left;
-}
+    RECT& Of(HWND control) {
+        for (auto& [window, place] : controls) {
+            if (window == control) {
+                return place;
+            }
+        }
+        controls.emplace_back(control, PlaceIn(dialog, control));
+        return controls.back().second;
+    }
+    // The widest the control may be: up to a pixel short of the next control beside it.
+    int Room(HWND control, const RECT& self) const {
+        int limit = right;
+        for (const auto& [window, place] : controls) {
+            const bool beside = place.top < self.bottom && self.top < place.bottom;
+            if (window != control && beside && place.left > self.left) {
+                limit = std::min<int>(limit, place.left - 1);
+            }
+        }
+        return limit - self.left;
+    }
+};
 
-}  // namespace
+// Dialogs whose program is still setting them up: their labels are fitted once, after it.
+thread_local std::vector<HWND> settingUp;
 
-void FitLabel(Handle handle) {
-    const auto control = static_cast<HWND>(handle);
+struct SettingUp {
+    explicit SettingUp(HWND dialog) { settingUp.push_back(dialog); }
+    ~SettingUp() { settingUp.pop_back(); }
+    SettingUp(const SettingUp&) = delete;
+    SettingUp& operator=(const SettingUp&) = delete;
+};
+
+void Fit(HWND control, Places& places) {
     const Label kind = KindOf(control);
-    const HWND dialog = ::GetParent(control);
-    if (kind == Label::kNone || dialog == nullptr) {
+    if (kind == Label::kNone) {
         return;
     }
-    const RECT self = PlaceIn(dialog, control);
+    RECT& self = places.Of(control);
     // The template's width, kept with the control at its first fit.
     constexpr const wchar_t* kTemplateWidth = L"TavikTemplateWidth";
     if (::GetPropW(control, kTemplateWidth) == nullptr) {
@@ -109,10 +137,36 @@ void FitLabel(Handle handle) {
         wanted += ::GetSystemMetrics(SM_CXMENUCHECK) + 4;
     }
     const int width =
-        std::clamp(wanted, templateWidth, std::max(templateWidth, Room(dialog, control, self)));
+        std::clamp(wanted, templateWidth, std::max(templateWidth, places.Room(control, self)));
     if (width != self.right - self.left) {
         ::SetWindowPos(control, nullptr, 0, 0, width, self.bottom - self.top,
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        self.right = self.left + width;
+    }
+}
+
+}  // namespace
+
+void FitLabel(Handle handle) {
+    const auto control = static_cast<HWND>(handle);
+    const HWND dialog = ::GetParent(control);
+    if (dialog == nullptr || KindOf(control) == Label::kNone ||
+        std::find(settingUp.begin(), settingUp.end(), dialog) != settingUp.end()) {
+        return;
+    }
+    Places places(dialog);
+    Fit(control, places);
+}
+
+void SetUpThenFit(Handle dialog, const std::function<void()>& setUp) {
+    const auto window = static_cast<HWND>(dialog);
+    {
+        const SettingUp guard(window);
+        setUp();
+    }
+    Places places(window);
+    for (std::size_t i = 0; i < places.controls.size(); ++i) {
+        Fit(places.controls[i].first, places);
     }
 }
 
