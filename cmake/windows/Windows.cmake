@@ -17,6 +17,13 @@ set(TAVIK_WINDOWS_FOLDERS
     tests/system tests/auth tests/auth_dialogs tests/areas tests/settings tests/apply tests/matrix
     tests/secrets tests/tools tests/win32)
 
+# The architecture a manifest names, for the common controls of the program's own kind.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(TAVIK_MANIFEST_ARCH x86)
+else()
+  set(TAVIK_MANIFEST_ARCH amd64)
+endif()
+
 # Header-only libraries from Debian, offered without the rest of /usr/include (whose C
 # headers would shadow MinGW's).
 function(tavik_linux_headers target folder)

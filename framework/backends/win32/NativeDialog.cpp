@@ -4,6 +4,8 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "framework/backends/win32/Native.h"
@@ -54,33 +56,30 @@ class TemplateWriter {
     std::vector<std::uint32_t> words_;
 };
 
-DWORD DialogStyle(const DialogTemplate& source) {
-    DWORD style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
-    if ((source.style & resources::kSystemMenu) != 0) {
-        style |= WS_SYSMENU;
-    }
-    if ((source.style & resources::kMinimizeBox) != 0) {
-        style |= WS_MINIMIZEBOX;
+// The system's styles for the template's bits that are set.
+DWORD StylesOf(unsigned bits, std::initializer_list<std::pair<unsigned, DWORD>> table) {
+    DWORD style = 0;
+    for (const auto& [bit, systemStyle] : table) {
+        if ((bits & bit) != 0) {
+            style |= systemStyle;
+        }
     }
     return style;
 }
 
+DWORD DialogStyle(const DialogTemplate& source) {
+    return WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_CENTER |
+           StylesOf(source.style, {{resources::kSystemMenu, WS_SYSMENU},
+                                   {resources::kMinimizeBox, WS_MINIMIZEBOX}});
+}
+
 DWORD ControlStyle(const ControlTemplate& control, DWORD& exStyle) {
-    DWORD style = WS_CHILD | WS_VISIBLE;
     const unsigned bits = control.style;
+    const DWORD style = WS_CHILD | WS_VISIBLE | (control.HasTabStop() ? WS_TABSTOP : 0) |
+                        StylesOf(bits, {{resources::kGroup, WS_GROUP},
+                                        {resources::kDisabled, WS_DISABLED},
+                                        {resources::kVScroll, WS_VSCROLL}});
     exStyle = 0;
-    if (control.HasTabStop()) {
-        style |= WS_TABSTOP;
-    }
-    if ((bits & resources::kGroup) != 0) {
-        style |= WS_GROUP;
-    }
-    if ((bits & resources::kDisabled) != 0) {
-        style |= WS_DISABLED;
-    }
-    if ((bits & resources::kVScroll) != 0) {
-        style |= WS_VSCROLL;
-    }
     switch (control.kind) {
         case ControlKind::Button:
             return style | BS_PUSHBUTTON;
@@ -92,20 +91,11 @@ DWORD ControlStyle(const ControlTemplate& control, DWORD& exStyle) {
             return style | BS_AUTORADIOBUTTON;
         case ControlKind::Edit:
             exStyle = WS_EX_CLIENTEDGE;
-            style |= ES_LEFT;
-            if ((bits & resources::kPassword) != 0) {
-                style |= ES_PASSWORD;
-            }
-            if ((bits & resources::kDigitsOnly) != 0) {
-                style |= ES_NUMBER;
-            }
-            if ((bits & resources::kReadOnly) != 0) {
-                style |= ES_READONLY;
-            }
-            if ((bits & resources::kAutoHScroll) != 0) {
-                style |= ES_AUTOHSCROLL;
-            }
-            return style;
+            return style | ES_LEFT |
+                   StylesOf(bits, {{resources::kPassword, ES_PASSWORD},
+                                   {resources::kDigitsOnly, ES_NUMBER},
+                                   {resources::kReadOnly, ES_READONLY},
+                                   {resources::kAutoHScroll, ES_AUTOHSCROLL}});
         case ControlKind::Static:
             if ((bits & resources::kBorder) != 0) {
                 exStyle = WS_EX_STATICEDGE;
