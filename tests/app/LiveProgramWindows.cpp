@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -46,31 +47,25 @@ LiveProgram::LiveProgram(const TempBay& bay, const std::string& path,
                           {"TAVIK_BAY", bay.Path().string()},
                           {"XDG_RUNTIME_DIR", bay.RuntimeDir().string()},
                           {"LANG", lang}});
-    std::wstring commandLine = vectors.CommandLine();
-    std::wstring block = vectors.EnvironmentBlock();
-
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = childIn;
-    startup.hStdOutput = childOut;
-    startup.hStdError = childErr;
-    PROCESS_INFORMATION process{};
-    const bool started =
-        ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
-                         CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup, &process);
+    std::optional<StartedProcess> process;
+    std::string failure;
+    try {
+        process = StartProcess(path, vectors, childIn, childOut, childErr);
+    } catch (const std::runtime_error& e) {
+        failure = e.what();
+    }
     ::CloseHandle(childIn);
     ::CloseHandle(childOut);
     if (childErr != INVALID_HANDLE_VALUE) {
         ::CloseHandle(childErr);
     }
-    if (!started) {
+    if (!process) {
         Close(input_);
         Close(output_);
-        throw std::runtime_error("cannot start " + path);
+        throw std::runtime_error(failure);
     }
-    ::CloseHandle(process.hThread);
-    process_ = process.hProcess;
+    ::CloseHandle(process->thread);
+    process_ = process->process;
 }
 
 LiveProgram::~LiveProgram() {

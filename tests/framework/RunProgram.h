@@ -39,6 +39,19 @@ class SpawnVectors {
     std::vector<char*> envp_;
 };
 
+#ifdef _WIN32
+// Starts the program with these standard handles, inherited. A start Wine refuses now and
+// then under load is tried again; one that fails three times throws "cannot start PATH"
+// with the system's error code.
+// Handles are the system's HANDLEs; the caller closes both it gets.
+struct StartedProcess {
+    void* process = nullptr;
+    void* thread = nullptr;
+};
+StartedProcess StartProcess(const std::string& path, const SpawnVectors& vectors, void* in,
+                            void* out, void* err);
+#endif
+
 // Runs a program without a shell, with standard input from a file (empty: /dev/null), and
 // returns its exit status and what it printed. The environment is this process's, less the
 // user-interface and locale variables, plus `env`.

@@ -67,6 +67,32 @@ std::wstring SpawnVectors::EnvironmentBlock() const {
     return block;
 }
 
+StartedProcess StartProcess(const std::string& path, const SpawnVectors& vectors, void* in,
+                            void* out, void* err) {
+    std::wstring commandLine = vectors.CommandLine();
+    std::wstring block = vectors.EnvironmentBlock();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {
+            ::Sleep(500);
+        }
+        PROCESS_INFORMATION process{};
+        if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                             CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup,
+                             &process)) {
+            return {process.hProcess, process.hThread};
+        }
+        error = ::GetLastError();
+    }
+    throw std::runtime_error("cannot start " + path + " (error " + std::to_string(error) + ")");
+}
+
 ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& args,
                          const std::vector<std::pair<std::string, std::string>>& env,
                          const std::string& stdinPath) {
@@ -75,8 +101,6 @@ ProgramResult RunProgram(const std::string& path, const std::vector<std::string>
     const std::filesystem::path err = folder / "err";
 
     const SpawnVectors vectors(path, args, env);
-    std::wstring commandLine = vectors.CommandLine();
-    std::wstring block = vectors.EnvironmentBlock();
 
     ProgramResult result;
     {
@@ -85,23 +109,13 @@ ProgramResult RunProgram(const std::string& path, const std::vector<std::string>
         const Handle output = OpenInherited(out, true);
         const Handle error = OpenInherited(err, true);
 
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = input.get();
-        startup.hStdOutput = output.get();
-        startup.hStdError = error.get();
-        PROCESS_INFORMATION process{};
-        if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
-                              CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup,
-                              &process)) {
-            throw std::runtime_error("cannot start " + path);
-        }
-        const Handle processHandle(process.hProcess);
-        const Handle threadHandle(process.hThread);
-        ::WaitForSingleObject(process.hProcess, INFINITE);
+        const StartedProcess process =
+            StartProcess(path, vectors, input.get(), output.get(), error.get());
+        const Handle processHandle(process.process);
+        const Handle threadHandle(process.thread);
+        ::WaitForSingleObject(process.process, INFINITE);
         DWORD status = 0;
-        ::GetExitCodeProcess(process.hProcess, &status);
+        ::GetExitCodeProcess(process.process, &status);
         result.status = static_cast<int>(status);
     }
     result.out = ReadWholeFile(out);
