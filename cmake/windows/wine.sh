@@ -27,7 +27,12 @@ wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 # dialogs ask for, and windows without a window manager.
 here=$(cd "$(dirname "$0")" && pwd)
 reg_files=("$here/fonts.reg" "$here/display.reg")
-settings=$(cat "${reg_files[@]}" | md5sum | cut -d' ' -f1)
+# Wine's own Tahoma and Marlett (fonts-wine): Wine 8 here looks for them in the prefix's
+# Fonts folder only, and without them "MS Shell Dlg" and the caption buttons get other faces.
+wine_fonts=/usr/share/wine/fonts
+own_fonts=(tahoma.ttf tahomabd.ttf marlett.ttf)
+settings=$(cat "${reg_files[@]}" && printf '%s\n' "${own_fonts[@]}")
+settings=$(md5sum <<<"$settings" | cut -d' ' -f1)
 server=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
 # The first program in a new prefix makes it (about 15 s); a lock keeps two from doing so.
@@ -46,6 +51,14 @@ ensure_prefix() {
         local file
         for file in "${reg_files[@]}"; do
             "$wine" regedit /S "Z:${file//\//\\}" </dev/null >/dev/null 2>&1
+        done
+        for file in "${own_fonts[@]}"; do
+            if [[ -f $wine_fonts/$file ]]; then
+                cp "$wine_fonts/$file" "$WINEPREFIX/drive_c/windows/Fonts/"
+            else
+                echo "wine.sh: no $wine_fonts/$file: dialogs get other faces" \
+                    "(bash scripts/install-deps.sh)" >&2
+            fi
         done
         echo "$settings" >"$WINEPREFIX/.settings"
     fi

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <thread>
+#include <vector>
 
 namespace tavik::win32::probe {
 
@@ -177,7 +178,24 @@ Dialog Inspect(Handle handle) {
         if (font != nullptr && ::GetObjectW(font, sizeof logical, &logical) != 0) {
             const std::wstring_view face = logical.lfFaceName;
             shown.fontFace.assign(face.begin(), face.end());
+            const HDC dc = ::GetDC(dialog);
+            const HGDIOBJ old = ::SelectObject(dc, font);
+            // The family of the font file itself: the face's name may still be the one
+            // asked for.
+            std::vector<char> outline(::GetOutlineTextMetricsW(dc, 0, nullptr));
+            const auto* metrics = reinterpret_cast<const OUTLINETEXTMETRICW*>(outline.data());
+            if (!outline.empty() &&
+                ::GetOutlineTextMetricsW(dc, static_cast<UINT>(outline.size()),
+                                         reinterpret_cast<OUTLINETEXTMETRICW*>(outline.data()))) {
+                const std::wstring_view family = reinterpret_cast<const wchar_t*>(
+                    outline.data() + reinterpret_cast<std::uintptr_t>(metrics->otmpFamilyName));
+                shown.drawnFace.assign(family.begin(), family.end());
+            }
+            ::SelectObject(dc, old);
+            ::ReleaseDC(dialog, dc);
         }
+        shown.baseUnitX = base.right;
+        shown.baseUnitY = base.bottom;
     }
 
     for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;

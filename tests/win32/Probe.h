@@ -50,8 +50,13 @@ struct Dialog {
     std::u16string caption;
     int clientWidth = 0;  // pixels
     int clientHeight = 0;
-    std::optional<Rect> units;      // the client area in dialog units (this process only)
-    std::u16string fontFace;        // this process only
+    std::optional<Rect> units;  // the client area in dialog units (this process only)
+    std::u16string fontFace;    // this process only
+    // The face the system draws that font in, once it has replaced the face asked for, and
+    // the dialog's base units in pixels (this process only).
+    std::u16string drawnFace;
+    int baseUnitX = 0;
+    int baseUnitY = 0;
     std::vector<Control> controls;  // in the order of the child windows: the tab order
 };
 

@@ -1,6 +1,7 @@
 // The faces Wine and the systems offer for the templates' are a little wider than the ones
 // the templates were drawn for: a label whose text does not fit takes the free room to its
-// right, never below the template's width.
+// right, and moves the controls beside it along when that is not enough; never below the
+// template's width.
 #include <windows.h>
 
 #include <algorithm>
@@ -53,15 +54,17 @@ RECT PlaceIn(HWND dialog, HWND control) {
 // main dialog cost more than its controls.
 struct Places {
     HWND dialog = nullptr;
-    int right = 0;  // the widest any control may reach: 4 units short of the dialog's edge
+    int right = 0;   // the widest any control may reach: 4 units short of the dialog's edge
+    int bottom = 0;  // and the lowest
     std::vector<std::pair<HWND, RECT>> controls;
 
     explicit Places(HWND owner) : dialog(owner) {
-        RECT margin{0, 0, 4, 0};
+        RECT margin{0, 0, 4, 4};
         ::MapDialogRect(dialog, &margin);
         RECT client{};
         ::GetClientRect(dialog, &client);
         right = client.right - margin.right;
+        bottom = client.bottom - margin.bottom;
         for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
              child = ::GetWindow(child, GW_HWNDNEXT)) {
             controls.emplace_back(child, PlaceIn(dialog, child));
@@ -76,6 +79,17 @@ struct Places {
         controls.emplace_back(control, PlaceIn(dialog, control));
         return controls.back().second;
     }
+    // The tallest the control may be: up to a pixel short of the next control below it.
+    int RoomBelow(HWND control, const RECT& self) const {
+        int limit = bottom;
+        for (const auto& [window, place] : controls) {
+            const bool under = place.left < self.right && self.left < place.right;
+            if (window != control && under && place.top >= self.bottom) {
+                limit = std::min<int>(limit, place.top - 1);
+            }
+        }
+        return limit - self.top;
+    }
     // The widest the control may be: up to a pixel short of the next control beside it.
     int Room(HWND control, const RECT& self) const {
         int limit = right;
@@ -86,6 +100,44 @@ struct Places {
             }
         }
         return limit - self.left;
+    }
+    // Moves the controls beside the control to its right further right, by up to `wanted`
+    // pixels, as far as the dialog's edge and the controls below and above them allow; the
+    // pixels gained.
+    int Push(HWND control, const RECT& self, int wanted) {
+        const auto beside = [](const RECT& a, const RECT& b) {
+            return a.top < b.bottom && b.top < a.bottom;
+        };
+        std::vector<std::size_t> pushed;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const RECT& place = controls[i].second;
+            if (controls[i].first != control && beside(place, self) && place.left > self.left) {
+                pushed.push_back(i);
+            }
+        }
+        int shift = pushed.empty() ? 0 : wanted;
+        for (const std::size_t i : pushed) {
+            const RECT& moved = controls[i].second;
+            shift = std::min<int>(shift, right - moved.right);
+            for (std::size_t j = 0; j < controls.size(); ++j) {
+                const RECT& other = controls[j].second;
+                const bool stays = controls[j].first != control &&
+                                   std::find(pushed.begin(), pushed.end(), j) == pushed.end();
+                if (stays && beside(moved, other) && other.left >= moved.right) {
+                    shift = std::min<int>(shift, other.left - 1 - moved.right);
+                }
+            }
+        }
+        if (shift <= 0) {
+            return 0;
+        }
+        for (const std::size_t i : pushed) {
+            RECT& moved = controls[i].second;
+            ::OffsetRect(&moved, shift, 0);
+            ::SetWindowPos(controls[i].first, nullptr, moved.left, moved.top, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return shift;
     }
 };
 
@@ -99,7 +151,21 @@ struct SettingUp {
     SettingUp& operator=(const SettingUp&) = delete;
 };
 
-void Fit(HWND control, Places& places) {
+// The height of the text wrapped between words at that width, as a static draws it.
+int WrappedHeight(HWND control, HFONT font, const std::wstring& text, int width) {
+    HDC dc = ::GetDC(control);
+    const HGDIOBJ old = ::SelectObject(dc, font);
+    RECT wrapped{0, 0, width, 0};
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &wrapped,
+                DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(control, dc);
+    return wrapped.bottom - wrapped.top;
+}
+
+// A label moves other controls only while its dialog is first set up: a dialog on screen
+// keeps its controls in place when the program changes a text.
+void Fit(HWND control, Places& places, bool mayPush) {
     const Label kind = KindOf(control);
     if (kind == Label::kNone) {
         return;
@@ -121,27 +187,44 @@ void Fit(HWND control, Places& places) {
     const auto font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
     HDC dc = ::GetDC(control);
     const HGDIOBJ old = ::SelectObject(dc, font);
-    RECT needed{0, 0, 0, 0};
-    ::DrawTextW(dc, text.c_str(), length, &needed, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
+    // A static of more than one line wraps between words; when its lines do not fit its
+    // height so, it takes the width of the lines its text breaks itself.
+    const bool lines = kind == Label::kStatic && self.bottom - self.top >= 2 * metrics.tmHeight;
+    RECT needed{0, 0, 0, 0};
+    ::DrawTextW(dc, text.c_str(), length, &needed,
+                DT_CALCRECT | DT_EXPANDTABS | (lines ? 0 : DT_SINGLELINE));
     ::SelectObject(dc, old);
     ::ReleaseDC(control, dc);
 
-    // Statics of more than one line wrap instead.
-    if (kind == Label::kStatic && self.bottom - self.top >= 2 * metrics.tmHeight) {
+    if (lines &&
+        (WrappedHeight(control, font, text, self.right - self.left) <= self.bottom - self.top ||
+         text.find(L'\n') == std::wstring::npos)) {
         return;
     }
     int wanted = needed.right - needed.left;
     if (kind == Label::kBox) {
         wanted += ::GetSystemMetrics(SM_CXMENUCHECK) + 4;
     }
-    const int width =
-        std::clamp(wanted, templateWidth, std::max(templateWidth, places.Room(control, self)));
-    if (width != self.right - self.left) {
-        ::SetWindowPos(control, nullptr, 0, 0, width, self.bottom - self.top,
+    // Short of room beside it, the label moves what is beside it along, when the dialog
+    // has room for that.
+    int room = places.Room(control, self);
+    if (wanted > room && mayPush) {
+        room += places.Push(control, self, wanted - room);
+    }
+    const int width = std::clamp(wanted, templateWidth, std::max(templateWidth, room));
+    int height = self.bottom - self.top;
+    if (lines && mayPush) {
+        // Lines still too many for its height: the free room below.
+        const int tall = WrappedHeight(control, font, text, width);
+        height = std::clamp(tall, height, std::max(height, places.RoomBelow(control, self)));
+    }
+    if (width != self.right - self.left || height != self.bottom - self.top) {
+        ::SetWindowPos(control, nullptr, 0, 0, width, height,
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         self.right = self.left + width;
+        self.bottom = self.top + height;
     }
 }
 
@@ -155,7 +238,7 @@ void FitLabel(Handle handle) {
         return;
     }
     Places places(dialog);
-    Fit(control, places);
+    Fit(control, places, false);
 }
 
 void SetUpThenFit(Handle dialog, const std::function<void()>& setUp) {
@@ -166,7 +249,7 @@ void SetUpThenFit(Handle dialog, const std::function<void()>& setUp) {
     }
     Places places(window);
     for (std::size_t i = 0; i < places.controls.size(); ++i) {
-        Fit(places.controls[i].first, places);
+        Fit(places.controls[i].first, places, true);
     }
 }
 
