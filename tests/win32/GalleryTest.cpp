@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "GalleryDialog.h"
 #include "Picture.h"
@@ -143,6 +144,9 @@ TEST_P(Gallery, EveryControlInItsPlace) {
             EXPECT_TRUE(control.visible);
             if (expected.kind != ControlKind::Combo && expected.kind != ControlKind::List) {
                 EXPECT_EQ(control.text, expected.Text(language));
+            }
+            if (expected.kind == ControlKind::List) {  // the program's pixels, at 96 DPI
+                EXPECT_EQ(probe::ColumnWidths(control.window), std::vector<int>({70, 100, 100}));
             }
             EXPECT_EQ(control.enabled, (expected.style & tavik::resources::kDisabled) == 0);
             EXPECT_FALSE(control.checked);

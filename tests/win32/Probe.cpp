@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <thread>
 #include <vector>
 
@@ -254,6 +256,17 @@ std::optional<Control> Find(const Dialog& dialog, int id) {
         }
     }
     return std::nullopt;
+}
+
+std::vector<int> ColumnWidths(Handle list) {
+    std::vector<int> widths;
+    const auto header = reinterpret_cast<HWND>(::SendMessageW(Hwnd(list), LVM_GETHEADER, 0, 0));
+    const auto count = header != nullptr ? ::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0) : 0;
+    for (LRESULT c = 0; c < count; ++c) {
+        widths.push_back(static_cast<int>(
+            ::SendMessageW(Hwnd(list), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0)));
+    }
+    return widths;
 }
 
 int FocusedId(Handle dialog) {

@@ -74,6 +74,8 @@ bool Exists(Handle window);
 Dialog Inspect(Handle dialog);
 // The control with this id; nothing when the dialog has none.
 std::optional<Control> Find(const Dialog& dialog, int id);
+// The widths in pixels of a report list view's columns.
+std::vector<int> ColumnWidths(Handle list);
 // The id of the control with the keyboard focus in the dialog's thread; -1 when none.
 int FocusedId(Handle dialog);
 

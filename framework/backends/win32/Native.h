@@ -60,7 +60,7 @@ void SetComboSelection(Handle combo, int row);
 struct Column {
     std::u16string heading;
     int format = 0;  // 0 left, 1 right, 2 centred
-    int width = -1;  // pixels; -1 fits the heading and the rows
+    int width = -1;  // pixels at 96 DPI; -1 fits the heading and the rows
 };
 std::vector<std::u16string> ListHeadings(Handle list);
 std::vector<std::vector<std::u16string>> ListRows(Handle list);

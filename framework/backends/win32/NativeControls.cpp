@@ -28,6 +28,15 @@ wchar_t* Wide(std::u16string& text) {
 
 bool settingText = false;
 
+// A column's width as the program gives it is pixels of a screen of 96 DPI; the dialog's
+// font, and so its dialog units, grow with the screen's DPI, and the columns with them.
+int ScreenPixels(HWND list, int pixelsAt96) {
+    const HDC dc = GetDC(list);
+    const int dpi = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSX) : 96;
+    ReleaseDC(list, dc);
+    return MulDiv(pixelsAt96, dpi > 0 ? dpi : 96, 96);
+}
+
 int ColumnCount(HWND list) {
     const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
     return header != nullptr ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
@@ -203,7 +212,9 @@ void SetList(Handle list, const std::vector<Column>& columns,
         column.fmt = shown[c].format == 1   ? LVCFMT_RIGHT
                      : shown[c].format == 2 ? LVCFMT_CENTER
                                             : LVCFMT_LEFT;
-        column.cx = shown[c].width < 0 ? 50 : shown[c].width;
+        column.cx = shown[c].width < 0 ? 50
+                    : columns.empty()  ? shown[c].width  // the list's own width
+                                       : ScreenPixels(hwnd, shown[c].width);
         column.pszText = Wide(heading);
         column.iSubItem = static_cast<int>(c);
         SendMessageW(hwnd, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
