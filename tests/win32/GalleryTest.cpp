@@ -215,6 +215,13 @@ TEST_P(Gallery, EveryControlInItsPlace) {
     person.join();
 }
 
+// The faces Windows draws its dialogs and their caption buttons in are Wine's own, not
+// others with other widths and glyphs.
+TEST(Faces, TheDialogsFacesAreWines) {
+    EXPECT_EQ(probe::FaceDrawnFor(u"Tahoma"), u"Tahoma");
+    EXPECT_EQ(probe::FaceDrawnFor(u"Marlett"), u"Marlett");
+}
+
 INSTANTIATE_TEST_SUITE_P(Templates, Gallery, testing::ValuesIn(GalleryTemplateIds()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Japanese, Gallery, testing::ValuesIn(GalleryTemplateIds()), CaseName);
 

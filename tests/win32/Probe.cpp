@@ -141,6 +141,20 @@ INPUT KeyInput(WORD key, WORD scan, DWORD flags) {
     return input;
 }
 
+// The family of the font file the DC's font is drawn from: the face's name may still be
+// the one asked for.
+std::u16string DrawnFamily(HDC dc) {
+    std::vector<char> outline(::GetOutlineTextMetricsW(dc, 0, nullptr));
+    auto* metrics = reinterpret_cast<OUTLINETEXTMETRICW*>(outline.data());
+    if (outline.empty() ||
+        ::GetOutlineTextMetricsW(dc, static_cast<UINT>(outline.size()), metrics) == 0) {
+        return {};
+    }
+    const std::wstring_view family = reinterpret_cast<const wchar_t*>(
+        outline.data() + reinterpret_cast<std::uintptr_t>(metrics->otmpFamilyName));
+    return {family.begin(), family.end()};
+}
+
 }  // namespace
 
 unsigned long ThisProcess() {
@@ -182,17 +196,7 @@ Dialog Inspect(Handle handle) {
             shown.fontFace.assign(face.begin(), face.end());
             const HDC dc = ::GetDC(dialog);
             const HGDIOBJ old = ::SelectObject(dc, font);
-            // The family of the font file itself: the face's name may still be the one
-            // asked for.
-            std::vector<char> outline(::GetOutlineTextMetricsW(dc, 0, nullptr));
-            const auto* metrics = reinterpret_cast<const OUTLINETEXTMETRICW*>(outline.data());
-            if (!outline.empty() &&
-                ::GetOutlineTextMetricsW(dc, static_cast<UINT>(outline.size()),
-                                         reinterpret_cast<OUTLINETEXTMETRICW*>(outline.data()))) {
-                const std::wstring_view family = reinterpret_cast<const wchar_t*>(
-                    outline.data() + reinterpret_cast<std::uintptr_t>(metrics->otmpFamilyName));
-                shown.drawnFace.assign(family.begin(), family.end());
-            }
+            shown.drawnFace = DrawnFamily(dc);
             ::SelectObject(dc, old);
             ::ReleaseDC(dialog, dc);
         }
@@ -256,6 +260,21 @@ std::optional<Control> Find(const Dialog& dialog, int id) {
         }
     }
     return std::nullopt;
+}
+
+std::u16string FaceDrawnFor(std::u16string_view face) {
+    LOGFONTW asked{};
+    asked.lfHeight = -11;
+    asked.lfCharSet = DEFAULT_CHARSET;
+    face.copy(reinterpret_cast<char16_t*>(asked.lfFaceName), LF_FACESIZE - 1);
+    const HFONT font = ::CreateFontIndirectW(&asked);
+    const HDC dc = ::GetDC(nullptr);
+    const HGDIOBJ old = ::SelectObject(dc, font);
+    std::u16string drawn = DrawnFamily(dc);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    ::DeleteObject(font);
+    return drawn;
 }
 
 std::vector<int> ColumnWidths(Handle list) {

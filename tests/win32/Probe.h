@@ -74,6 +74,8 @@ bool Exists(Handle window);
 Dialog Inspect(Handle dialog);
 // The control with this id; nothing when the dialog has none.
 std::optional<Control> Find(const Dialog& dialog, int id);
+// The family of the font the system draws a face asked for by that name in.
+std::u16string FaceDrawnFor(std::u16string_view face);
 // The widths in pixels of a report list view's columns.
 std::vector<int> ColumnWidths(Handle list);
 // The id of the control with the keyboard focus in the dialog's thread; -1 when none.
