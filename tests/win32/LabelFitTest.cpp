@@ -1,5 +1,7 @@
 // A label the program gives a new text while its dialog is open: it takes the room the text
 // needs, up to the control beside it, and gives that room back when the text is short again.
+// A label of the template short of room when the dialog is set up moves the controls beside
+// it along, as far as the dialog's edge.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -85,6 +87,85 @@ TEST(LabelFit, ALabelGivenANewTextTakesTheRoomBesideItAndGivesItBack) {
 
     EXPECT_EQ(seen[3].units->cx, kLabelWidth) << "back to the template's width";
     EXPECT_TRUE(*seen[3].textWhole);
+}
+
+// The templates of the cases below: a label, and a button beside it that the label may push
+// as far as 4 units short of the dialog's edge.
+constexpr int kDialogWidth = 180;
+constexpr int kPushedLeft = 60;
+
+const DialogTemplate kNeedsMoreRoom{
+    .id = 9101,
+    .caption = u"Label",
+    .captionJa = u"Label",
+    .size = {kDialogWidth, 30},
+    .font = {u"MS Shell Dlg", 8},
+    .controls =
+        {
+            {kLabel,
+             ControlKind::Static,
+             u"A label needing room",
+             u"A label needing room",
+             {kLabelLeft, 9, kLabelWidth, 8}},
+            {IDOK, ControlKind::DefaultButton, u"OK", u"OK", {kPushedLeft, 7, 50, 14}},
+        },
+};
+const DialogTemplate kNeedsTooMuch{
+    .id = 9102,
+    .caption = u"Label",
+    .captionJa = u"Label",
+    .size = {kDialogWidth, 30},
+    .font = {u"MS Shell Dlg", 8},
+    .controls =
+        {
+            {kLabel,
+             ControlKind::Static,
+             u"A label whose text needs more room than the whole dialog can give it",
+             u"A label whose text needs more room than the whole dialog can give it",
+             {kLabelLeft, 9, kLabelWidth, 8}},
+            {IDOK, ControlKind::DefaultButton, u"OK", u"OK", {kPushedLeft, 7, 50, 14}},
+        },
+};
+
+probe::Dialog ShownAtStart(const DialogTemplate& source) {
+    tavik::resources::RegisterTemplate(source);
+    tavik::framework::Ui ui(Backend());
+    GalleryDialog dialog(source);
+    probe::Dialog shown;
+    tavik::framework::Ui::Current().Queue().Post([&] {
+        shown = probe::Inspect(reinterpret_cast<probe::Handle>(
+            Backend().HandleOf(*tavik::framework::Ui::Current().Top())));
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    return shown;
+}
+
+TEST(LabelFit, ALabelShortOfRoomAtTheStartMovesTheButtonBesideItAlong) {
+    const probe::Dialog shown = ShownAtStart(kNeedsMoreRoom);
+    ASSERT_EQ(shown.controls.size(), 2u);
+    const probe::Control& label = shown.controls[0];
+    const probe::Control& button = shown.controls[1];
+    ASSERT_TRUE(label.units && button.units && label.textWhole);
+    EXPECT_TRUE(*label.textWhole);
+    EXPECT_GT(label.units->cx, kPushedLeft - kLabelLeft) << "more than the room to the button";
+    EXPECT_LT(label.pixels.x + label.pixels.cx, button.pixels.x) << "short of the button";
+    EXPECT_GT(button.units->x, kPushedLeft);
+    EXPECT_EQ(button.units->y, 7);
+    EXPECT_EQ(button.units->cx, 50) << "moved, not resized";
+}
+
+TEST(LabelFit, ALabelNeedingMoreThanTheDialogHasPushesTheButtonToItsEdgeOnly) {
+    const probe::Dialog shown = ShownAtStart(kNeedsTooMuch);
+    ASSERT_EQ(shown.controls.size(), 2u);
+    const probe::Control& label = shown.controls[0];
+    const probe::Control& button = shown.controls[1];
+    ASSERT_TRUE(label.units && button.units && label.textWhole);
+    EXPECT_FALSE(*label.textWhole);
+    EXPECT_LT(label.pixels.x + label.pixels.cx, button.pixels.x) << "short of the button";
+    // At the edge, to the pixel: in units, rounded either way.
+    EXPECT_LE(button.units->x + button.units->cx, kDialogWidth - 4) << "inside the margin";
+    EXPECT_GE(button.units->x + button.units->cx, kDialogWidth - 5) << "at the edge";
 }
 
 }  // namespace
