@@ -31,7 +31,10 @@ reg_files=("$here/fonts.reg" "$here/display.reg")
 # Fonts folder only, and without them "MS Shell Dlg" and the caption buttons get other faces.
 wine_fonts=/usr/share/wine/fonts
 own_fonts=(tahoma.ttf tahomabd.ttf marlett.ttf)
-settings=$(cat "${reg_files[@]}" && printf '%s\n' "${own_fonts[@]}")
+# The fonts found count among the settings: once fonts-wine is installed, they are copied.
+settings=$(cat "${reg_files[@]}" && for file in "${own_fonts[@]}"; do
+    if [[ -f $wine_fonts/$file ]]; then echo "$file"; fi
+done)
 settings=$(md5sum <<<"$settings" | cut -d' ' -f1)
 server=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
