@@ -4,6 +4,7 @@
 # memory (bench/win32_minimal.cpp), both in the build's prefix on its Xvfb display.
 #   bench/win32-startup.sh [--runs N] [--build DIR] [--script FILE] [--ui NAME]
 #                          [--drive locked|new]
+# --build build-windows-x86 measures the 32-bit build against its own 32-bit baseline.
 # TavikApp.exe closes its first dialog with the script command `close` (TAVIK_UI_SCRIPT),
 # as the baseline closes its dialog once painted. --ui picks the backend (default win32).
 # The bay holds one drive: set up and locked (the default), so that the first dialog is the

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the default build, then under the sanitizers, then a short
 # run of each fuzz target (the fuzz preset builds only those, with clang), then the Windows
-# build with its tests under Wine, and the 32-bit Windows build, whose interface is
-# inspected (it cannot run here).
+# build with its tests under Wine, and the 32-bit Windows build, the one drive owners use,
+# with the same tests under Wine's 32-bit loader and its interface inspected (a machine
+# that cannot run 32-bit programs says so in one line and reports those tests as not run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

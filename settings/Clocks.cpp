@@ -8,7 +8,7 @@
 // A failed read is silent: the drive's label keeps its last time and the next tick
 // tries again.
 void CTavikAppDlg::OnTimer(UINT_PTR nIDEvent) {
-    const std::time_t now = tavik::CurrentTime();
+    const tavik::UnixTime now = tavik::CurrentTime();
     m_stcPcTime.SetWindowText(tavik::FormatLocalTime(now, u"%Y/%m/%d %H:%M:%S"));
 
     tavik::TimeStatus timeStatus;

@@ -49,6 +49,20 @@ if(TAVIK_TESTS)
   set(TAVIK_WINE_PREFIX ${PROJECT_BINARY_DIR}/wine)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVIK_WINE} ${TAVIK_WINE_PREFIX} run)
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+  # wine.sh's status for a program this machine cannot run (a 32-bit one without Wine's
+  # 32-bit loader): ctest reports the test as not run. Such a machine cannot list a test
+  # program's tests either, so each program then stands for its tests.
+  set(TAVIK_WINE_NOT_RUN 77)
+  set(TAVIK_WINE_RUNS TRUE)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    execute_process(COMMAND ${TAVIK_WINE} ${TAVIK_WINE_PREFIX} x86
+                    RESULT_VARIABLE status ERROR_VARIABLE reason ERROR_STRIP_TRAILING_WHITESPACE)
+    if(NOT status EQUAL 0)
+      set(TAVIK_WINE_RUNS FALSE)
+      message(NOTICE "${reason}")
+    endif()
+  endif()
 endif()
 
 # TARGET, a DLL, exports the names DEF lists, undecorated, and nothing else; what links it

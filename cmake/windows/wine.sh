@@ -7,6 +7,10 @@
 #                                          an Xvfb display up
 #   wine.sh PREFIX stop                    end that wineserver, every program left in it and
 #                                          the display
+#   wine.sh PREFIX x86                     whether this machine runs 32-bit programs
+# A 32-bit program runs in the same prefix (WoW64) under Wine's 32-bit loader. Where that
+# loader cannot run, `run` and `x86` say so in one line and exit with status 77: ctest
+# reports such a test as not run.
 set -euo pipefail
 
 export WINEPREFIX
@@ -23,6 +27,9 @@ display=$WINEPREFIX.display
 
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 [[ -x $wine ]] || wine=wine
+# Debian's wine32:i386; TAVIK_WINE32 names another (a missing one shows a machine without).
+wine32=${TAVIK_WINE32:-/usr/lib/wine/wine}
+readonly kNotRun=77
 # The prefix's settings, imported again whenever they change: fonts for the faces the
 # dialogs ask for, and windows without a window manager.
 here=$(cd "$(dirname "$0")" && pwd)
@@ -67,6 +74,33 @@ ensure_prefix() {
     fi
     flock -u 9
     exec 9>&-
+}
+
+# The PE machine of a program file: 014c for a 32-bit (i386) one; nothing for a name that is
+# not a file of ours (Wine's own commands).
+pe_machine() {
+    [[ -f $1 ]] || return 0
+    local offset
+    offset=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
+    [[ $(od -An -tx1 -j"$offset" -N4 "$1" | tr -d ' ') == 50450000 ]] || return 0
+    od -An -tx2 -j$((offset + 4)) -N2 "$1" | tr -d ' '
+}
+
+x86_runs() {
+    [[ -x $wine32 ]] && "$wine32" --version >/dev/null 2>&1 && return
+    echo "this machine cannot run 32-bit Windows programs ($wine32 does not run;" \
+        "bash scripts/install-deps.sh installs wine32:i386): 32-bit tests not run" >&2
+    return 1
+}
+
+# The loader for PROGRAM: the 32-bit one for a 32-bit program, else wine64 (which also
+# makes the prefix and runs Wine's own commands).
+loader=$wine
+choose_loader() {
+    if [[ $(pe_machine "$1") == 014c ]]; then
+        x86_runs || exit $kNotRun
+        loader=$wine32
+    fi
 }
 
 display_up() {
@@ -124,18 +158,25 @@ command=$1
 shift
 case $command in
 run)
+    choose_loader "$1"
     ensure_prefix
     use_display
     # ctest lists each test program's tests, one after another, before `start`: each would
     # find a server that ends a few seconds after its last client, and one that comes just
     # as it ends fails. A server kept five minutes serves them all; `start` replaces it and
     # `stop` ends it. With a server up, this changes nothing. Listing changes nothing
-    # either, so a listing that failed without a word is tried again.
+    # either, so a listing that failed without a word is tried again. The listing goes
+    # through files, not pipes: Wine's services, which the first program of a server
+    # starts, keep its output open for as long as they live, and ctest would wait for them.
     if [[ " $* " == *" --gtest_list_tests "* ]]; then
         "$server" -p300 </dev/null >/dev/null 2>&1 || true
+        output=$(mktemp "${TMPDIR:-/tmp}/wine-listing.XXXXXX")
+        trap 'rm -f "$output" "$output.err"' EXIT
         for attempt in 1 2 3; do
             status=0
-            listing=$("$wine" "$@") || status=$?
+            "$loader" "$@" </dev/null >"$output" 2>"$output.err" || status=$?
+            cat "$output.err" >&2
+            listing=$(cat "$output")
             if ((status == 0)) || [[ -n $listing ]]; then
                 printf '%s\n' "$listing"
                 exit "$status"
@@ -145,7 +186,7 @@ run)
         done
         exit "$status"
     fi
-    exec "$wine" "$@"
+    exec "$loader" "$@"
     ;;
 start)
     ensure_prefix
@@ -166,6 +207,9 @@ start)
 stop)
     "$server" -k 2>/dev/null || true
     stop_display
+    ;;
+x86)
+    x86_runs || exit $kNotRun
     ;;
 *)
     echo "wine.sh: unknown command $command" >&2

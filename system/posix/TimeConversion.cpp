@@ -1,5 +1,7 @@
 #include "system/TimeConversion.h"
 
+#include <ctime>
+
 namespace tavik {
 namespace {
 
@@ -23,26 +25,30 @@ CalendarTime FromTm(const std::tm& tm) {
 // weekday, which they fill only on success, tells the two apart.
 constexpr int kUnset = -1;
 
+static_assert(sizeof(std::time_t) >= sizeof(UnixTime), "time_t ends in 2038 here");
+
 }  // namespace
 
-std::time_t CurrentTime() {
+UnixTime CurrentTime() {
     return std::time(nullptr);
 }
 
-CalendarTime UtcCalendar(std::time_t time) {
+CalendarTime UtcCalendar(UnixTime time) {
+    const std::time_t t = time;
     std::tm tm{};
-    gmtime_r(&time, &tm);
+    gmtime_r(&t, &tm);
     return FromTm(tm);
 }
 
-CalendarTime LocalCalendar(std::time_t time) {
+CalendarTime LocalCalendar(UnixTime time) {
     tzset();
+    const std::time_t t = time;
     std::tm tm{};
-    localtime_r(&time, &tm);
+    localtime_r(&t, &tm);
     return FromTm(tm);
 }
 
-std::optional<std::time_t> TimeFromUtcCalendar(const CalendarTime& utc) {
+std::optional<UnixTime> TimeFromUtcCalendar(const CalendarTime& utc) {
     if (!detail::NamesAnInstant(utc)) {
         return std::nullopt;
     }

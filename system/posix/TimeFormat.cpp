@@ -1,17 +1,19 @@
 #include "system/TimeFormat.h"
 
 #include <array>
+#include <ctime>
 
 #include "text/Utf.h"
 
 namespace tavik {
 
-std::u16string FormatLocalTime(std::time_t time, std::u16string_view pattern) {
+std::u16string FormatLocalTime(UnixTime time, std::u16string_view pattern) {
     // The dialogs show the result in a fixed field of 128 characters, terminator included.
     constexpr std::size_t kLimit = 127;
     tzset();
+    const std::time_t t = time;
     std::tm tm{};
-    if (localtime_r(&time, &tm) == nullptr) {
+    if (localtime_r(&t, &tm) == nullptr) {
         return {};
     }
     const std::string format = text::ToUtf8(pattern);

@@ -38,12 +38,14 @@ CalendarTime FromSystemTime(const SYSTEMTIME& s) {
 
 }  // namespace
 
-std::time_t CurrentTime() {
-    return std::time(nullptr);
+UnixTime CurrentTime() {
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    return detail::TimeFromFileTime(now);
 }
 
-CalendarTime UtcCalendar(std::time_t time) {
-    const long long seconds = static_cast<long long>(time);
+CalendarTime UtcCalendar(UnixTime time) {
+    const long long seconds = time;
     long long days = seconds / kSecondsPerDay;
     long long rest = seconds % kSecondsPerDay;
     if (rest < 0) {
@@ -57,7 +59,7 @@ CalendarTime UtcCalendar(std::time_t time) {
     return c;
 }
 
-CalendarTime LocalCalendar(std::time_t time) {
+CalendarTime LocalCalendar(UnixTime time) {
     if (const auto local = detail::LocalSystemTime(time)) {
         return FromSystemTime(*local);
     }
@@ -65,13 +67,12 @@ CalendarTime LocalCalendar(std::time_t time) {
     return UtcCalendar(time);
 }
 
-std::optional<std::time_t> TimeFromUtcCalendar(const CalendarTime& utc) {
+std::optional<UnixTime> TimeFromUtcCalendar(const CalendarTime& utc) {
     if (!detail::NamesAnInstant(utc)) {
         return std::nullopt;
     }
     const long long days = DaysFromCivil(utc.year, utc.month, utc.day);
-    return static_cast<std::time_t>(days * kSecondsPerDay + utc.hour * 3600LL + utc.minute * 60LL +
-                                    utc.second);
+    return days * kSecondsPerDay + utc.hour * 3600LL + utc.minute * 60LL + utc.second;
 }
 
 }  // namespace tavik

@@ -1,6 +1,7 @@
 #include "system/TimeFormat.h"
 
 #include <array>
+#include <ctime>
 #include <cwchar>
 #include <string>
 
@@ -32,7 +33,7 @@ std::tm ToTm(const SYSTEMTIME& s) {
 
 }  // namespace
 
-std::u16string FormatLocalTime(std::time_t time, std::u16string_view pattern) {
+std::u16string FormatLocalTime(UnixTime time, std::u16string_view pattern) {
     // The dialogs show the result in a fixed field of 128 characters, terminator included.
     constexpr std::size_t kLimit = 127;
     const auto local = detail::LocalSystemTime(time);

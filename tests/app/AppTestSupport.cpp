@@ -78,8 +78,7 @@ void SetUpDrive(std::uint32_t index, const DriveSetup& setup) {
     TAVIK_FormattingArea_Close(h);
     const std::uint8_t hint = setup.hint;
     Check(TAVIK_WriteHintData(h, HintData::kAddress, &hint, 1, 0), h, "WriteHintData");
-    const std::time_t now = std::time(nullptr);
-    const std::tm utc = *std::gmtime(&now);
+    const std::tm utc = tavik::test::UtcFields(tavik::test::Now());
     ClockRecord clock;
     clock.Set(static_cast<std::uint16_t>(utc.tm_year + 1900),
               static_cast<std::uint8_t>(utc.tm_mon + 1), static_cast<std::uint8_t>(utc.tm_mday),

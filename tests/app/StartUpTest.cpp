@@ -9,6 +9,7 @@
 #include "AppTestSupport.h"
 #include "Ids.h"
 #include "ScriptRun.h"
+#include "tests/support/Portable.h"
 
 namespace {
 
@@ -246,10 +247,10 @@ TEST_F(StartUp, ALostDriveWithAnInaccurateClockOffersToSetIt) {
         ASSERT_EQ(bay.Bay({"age", "1", "61"}).status, 0);
         ASSERT_EQ(bay.Bay({"clock", "1", "--skew", "-86400"}).status, 0);
         ASSERT_EQ(bay.Bay({"clock", "1", "--inaccurate"}).status, 0);
-        const std::time_t before = std::time(nullptr);
+        const std::int64_t before = tavik::test::Now();
         const ProgramResult run =
             bay.Run(program_.App(), accept ? "answer ok\nanswer ok\n" : "answer cancel\n");
-        const std::time_t after = std::time(nullptr);
+        const std::int64_t after = tavik::test::Now();
         const std::string first = run.out.substr(0, run.out.find('\n') + 1);
         EXPECT_TRUE(std::regex_match(first, question)) << first;
         EXPECT_EQ(run.out.substr(first.size()),

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -170,6 +171,27 @@ TEST_F(AuthDlg, ClockTextsOfADriveThatCannotBeTrusted) {
             EXPECT_TRUE(std::regex_match(Field(run.out, 1045), kShownTime)) << run.out;
         }
         EXPECT_EQ(Field(run.out, 1055), c.left);
+    }
+}
+
+TEST_F(AuthDlg, DriveClocksPast2038) {
+    // The local date whatever the zone: within a day of the drive's UTC one.
+    struct Case {
+        std::int64_t utc;
+        std::regex shown;
+    };
+    const Case cases[] = {
+        {2222121600, std::regex(R"(2040/0(5/31|6/01) \d\d:\d\d:\d\d)")},  // 2040-06-01 00:00:00
+        {4291747199,
+         std::regex(R"((2105/12/31|2106/01/01) \d\d:\d\d:\d\d)")},  // 2105-12-31 23:59:59
+    };
+    Prepare({.hint = 1});
+    for (const Case& c : cases) {
+        Bay({"clock", std::to_string(drive_), "--skew",
+             std::to_string(c.utc - tavik::test::Now())});
+        const ScriptRun run = Run("tick\ndump\nkey escape\n");
+        const std::string shown = Field(run.out, 1045);
+        EXPECT_TRUE(std::regex_match(shown, c.shown)) << shown;
     }
 }
 

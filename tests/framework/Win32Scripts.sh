@@ -7,13 +7,20 @@
 # it started with, and the build's prefix has none.
 set -euo pipefail
 with_xvfb=$1 prefix=$2 demo=$3 scripts=$4 startup_tests=$5
+wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wine=$wine64
+# 32-bit programs run under Wine's 32-bit loader; a machine without one runs none of this
+# (wine.sh says so, with the status of a test not run).
+if [[ $(file -b "$demo") == "PE32 "* ]]; then
+    bash "$(dirname "$0")/../../cmake/windows/wine.sh" "$prefix" x86 || exit
+    wine=${TAVIK_WINE32:-/usr/lib/wine/wine}
+fi
 if [[ -z ${TAVIK_WIN32_SCRIPTS_DISPLAY:-} ]]; then
     TAVIK_WIN32_SCRIPTS_DISPLAY=1 exec bash "$with_xvfb" bash "$0" "$@"
 fi
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 unset WAYLAND_DISPLAY
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 server=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavik-win32.XXXXXX")
 finish() {
@@ -23,7 +30,7 @@ finish() {
 trap finish EXIT
 if [[ ! -f $prefix/.made ]]; then
     rm -rf "$prefix"
-    "$wine" wineboot --init </dev/null >/dev/null 2>&1
+    "$wine64" wineboot --init </dev/null >/dev/null 2>&1
     touch "$prefix/.made"
 fi
 

@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <set>
 #include <sstream>
@@ -21,35 +23,40 @@ std::vector<std::string> Texts(const std::string& transcript, int id) {
     return texts;
 }
 
+using tavik::test::Now;
+
 // The instant as a clock nine hours east of UTC shows it.
-std::string Japan(std::time_t t) {
-    t += 9 * 3600;
-    const std::tm fields = tavik::test::UtcFields(t);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &fields);
+std::string Japan(std::int64_t t) {
+    const std::tm f = tavik::test::UtcFields(t + 9 * 3600);
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", f.tm_year + 1900,
+                  f.tm_mon + 1, f.tm_mday, f.tm_hour, f.tm_min, f.tm_sec);
     return text;
 }
 
-std::time_t Utc(int year, int month, int day) {
+std::int64_t Utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
     std::tm fields{};
     fields.tm_year = year - 1900;
     fields.tm_mon = month - 1;
     fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_sec = second;
     return tavik::test::UtcInstant(fields);
 }
 
 // The texts a clock shows at some second of [from, to].
-std::set<std::string> ShownBetween(std::time_t from, std::time_t to) {
+std::set<std::string> ShownBetween(std::int64_t from, std::int64_t to) {
     std::set<std::string> possible;
-    for (std::time_t t = from; t <= to; ++t) {
+    for (std::int64_t t = from; t <= to; ++t) {
         possible.insert(Japan(t));
     }
     return possible;
 }
 
 // A drive clock set from the PC's during [before, after] lags it by at most that while.
-void ExpectSetFromThePc(const std::string& skew, std::time_t before, std::time_t after) {
-    const long seconds = std::stol(skew);
+void ExpectSetFromThePc(const std::string& skew, std::int64_t before, std::int64_t after) {
+    const long long seconds = std::stoll(skew);
     EXPECT_LE(seconds, 1);
     EXPECT_GE(seconds, -(after - before) - 1);
 }
@@ -58,25 +65,40 @@ void ExpectSetFromThePc(const std::string& skew, std::time_t before, std::time_t
 
 TEST_F(Clocks, BothClocksShowLocalTime) {
     // The drive's clock a little after 2013-01-01 00:00:00 UTC.
-    const std::time_t set = std::time(nullptr);
+    const std::int64_t set = Now();
     Bay({"clock", "1", "--skew=" + std::to_string(Utc(2013, 1, 1) - set)});
-    const std::time_t before = std::time(nullptr);
+    const std::int64_t before = Now();
     const MainRun run = Run("tick\ndump\nkey escape\n");
-    const std::time_t after = std::time(nullptr);
+    const std::int64_t after = Now();
 
     const std::vector<std::string> pc = Texts(run.out, IDC_PC_TIME);
     ASSERT_EQ(pc.size(), 1u);
     EXPECT_TRUE(ShownBetween(before, after).contains(pc[0])) << pc[0];
     const std::string drive = Texts(run.out, IDC_DEVICE_TIME).at(0);
-    const std::time_t newYear = Utc(2013, 1, 1);
+    const std::int64_t newYear = Utc(2013, 1, 1);
     EXPECT_TRUE(ShownBetween(newYear, newYear + (after - set)).contains(drive)) << drive;
+}
+
+TEST_F(Clocks, DriveClocksPast2038) {
+    // Past the end of a 32-bit time_t; the last one turns the year in Japan.
+    const std::int64_t cases[] = {Utc(2038, 1, 19, 3, 14, 8), Utc(2040, 6, 1),
+                                  Utc(2105, 12, 31, 23, 59, 59)};
+    for (const std::int64_t instant : cases) {
+        SCOPED_TRACE(Japan(instant));
+        const std::int64_t set = Now();
+        Bay({"clock", "1", "--skew=" + std::to_string(instant - set)});
+        const MainRun run = Run("tick\ndump\nkey escape\n");
+        const std::int64_t after = Now();
+        const std::string drive = Texts(run.out, IDC_DEVICE_TIME).at(0);
+        EXPECT_TRUE(ShownBetween(instant, instant + (after - set)).contains(drive)) << drive;
+    }
 }
 
 TEST_F(Clocks, SetTimeOnAnInaccurateClockEndsTheDialog) {
     Bay({"clock", "1", "--inaccurate"});
-    const std::time_t before = std::time(nullptr);
+    const std::int64_t before = Now();
     const MainRun run = Run("answer ok\ntick 2\ndump\nclick IDC_SET_TIME\nanswer ok\n");
-    const std::time_t after = std::time(nullptr);
+    const std::int64_t after = Now();
     EXPECT_EQ(Only(run.out, {IDC_DEVICE_TIME}),
               Ids("dialog open IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
                   "msgbox exclamation ok \"Inaccurate time \"\n"
@@ -91,9 +113,9 @@ TEST_F(Clocks, SetTimeOnAnInaccurateClockEndsTheDialog) {
 
 TEST_F(Clocks, SetTimeOnAnAccurateClockSetsItQuietly) {
     Bay({"clock", "1", "--skew=86400"});
-    const std::time_t before = std::time(nullptr);
+    const std::int64_t before = Now();
     const MainRun run = Run("tick\nclick IDC_SET_TIME\ntick\ndump\nkey escape\n");
-    const std::time_t after = std::time(nullptr);
+    const std::int64_t after = Now();
     EXPECT_EQ(Only(run.out, {IDC_DEVICE_TIME}).find("msgbox"), std::string::npos) << run.out;
     EXPECT_EQ(run.result, IDCANCEL);
     ExpectSetFromThePc(bay_.Show(drive_, "clock_skew"), before, after);

@@ -5,6 +5,8 @@
 
 #include <stdlib.h>
 
+#include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <random>
@@ -31,20 +33,29 @@ inline void UnsetEnv(const std::string& name) {
 #endif
 }
 
+// Seconds since 1970-01-01 00:00 UTC, in 64 bits also where time_t has 32 (32-bit
+// Windows).
+inline std::int64_t Now() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
 // The UTC calendar fields of an instant, and back.
-inline std::tm UtcFields(std::time_t t) {
+inline std::tm UtcFields(std::int64_t t) {
     std::tm fields{};
 #ifdef _WIN32
-    ::gmtime_s(&fields, &t);
+    const __time64_t time = t;
+    ::_gmtime64_s(&fields, &time);
 #else
-    ::gmtime_r(&t, &fields);
+    const std::time_t time = t;
+    ::gmtime_r(&time, &fields);
 #endif
     return fields;
 }
 
-inline std::time_t UtcInstant(std::tm fields) {
+inline std::int64_t UtcInstant(std::tm fields) {
 #ifdef _WIN32
-    return ::_mkgmtime(&fields);
+    return ::_mkgmtime64(&fields);
 #else
     return ::timegm(&fields);
 #endif

@@ -35,9 +35,22 @@ class ZoneGuard {
     std::optional<std::string> m_old;
 };
 
-constexpr std::time_t kNewYear2013 = 1356998400;  // 2013-01-01 00:00:00 UTC
-constexpr std::time_t kSummer2013 = 1373032989;   // 2013-07-05 14:03:09 UTC
+constexpr tavik::UnixTime kNewYear2013 = 1356998400;  // 2013-01-01 00:00:00 UTC
+constexpr tavik::UnixTime kSummer2013 = 1373032989;   // 2013-07-05 14:03:09 UTC
 constexpr const char16_t* kPattern = u"%Y/%m/%d %H:%M:%S";
+
+// Past the end of a 32-bit time_t (2038-01-19 03:14:07 UTC): a drive clock and the PC's in
+// 2040, and the last second of 2105.
+struct LateCase {
+    CalendarTime utc;
+    tavik::UnixTime time;
+};
+
+const std::vector<LateCase> kLate = {
+    {{2038, 1, 19, 3, 14, 8}, 2147483648},
+    {{2040, 6, 1, 0, 0, 0}, 2222121600},
+    {{2105, 12, 31, 23, 59, 59}, 4291747199},
+};
 
 struct ZoneCase {
     const char* zone;
@@ -108,12 +121,24 @@ TEST(TimeConversion, RefusesFieldsOutOfRange) {
 TEST(TimeConversion, AcceptsTheEdgesOfTheRange) {
     ZoneGuard guard("UTC0");
     // One second before 1970 is -1, which the C library also uses for failure.
-    EXPECT_EQ(tavik::TimeFromUtcCalendar({1969, 12, 31, 23, 59, 59}), std::time_t{-1});
-    EXPECT_EQ(tavik::TimeFromUtcCalendar({1900, 1, 1, 0, 0, 0}), std::time_t{-2208988800});
-    EXPECT_EQ(tavik::TimeFromUtcCalendar({65535, 12, 31, 23, 59, 59}), std::time_t{2005949145599});
+    EXPECT_EQ(tavik::TimeFromUtcCalendar({1969, 12, 31, 23, 59, 59}), tavik::UnixTime{-1});
+    EXPECT_EQ(tavik::TimeFromUtcCalendar({1900, 1, 1, 0, 0, 0}), tavik::UnixTime{-2208988800});
+    EXPECT_EQ(tavik::TimeFromUtcCalendar({65535, 12, 31, 23, 59, 59}),
+              tavik::UnixTime{2005949145599});
     // Leap days, the century rule's exception included.
-    EXPECT_EQ(tavik::TimeFromUtcCalendar({2012, 2, 29, 0, 0, 0}), std::time_t{1330473600});
-    EXPECT_EQ(tavik::TimeFromUtcCalendar({2000, 2, 29, 0, 0, 0}), std::time_t{951782400});
+    EXPECT_EQ(tavik::TimeFromUtcCalendar({2012, 2, 29, 0, 0, 0}), tavik::UnixTime{1330473600});
+    EXPECT_EQ(tavik::TimeFromUtcCalendar({2000, 2, 29, 0, 0, 0}), tavik::UnixTime{951782400});
+}
+
+TEST(TimeConversion, InstantsAfter2038BothWays) {
+    ZoneGuard guard("JST-9");
+    for (const LateCase& c : kLate) {
+        SCOPED_TRACE(c.time);
+        EXPECT_EQ(tavik::TimeFromUtcCalendar(c.utc), c.time);
+        EXPECT_EQ(tavik::UtcCalendar(c.time), c.utc);
+    }
+    EXPECT_EQ(tavik::LocalCalendar(kLate[1].time), (CalendarTime{2040, 6, 1, 9, 0, 0}));
+    EXPECT_EQ(tavik::FormatLocalTime(kLate[2].time, kPattern), u"2106/01/01 08:59:59");
 }
 
 TEST(TimeFormat, FormatsPatternsAndGivesNothingForAnOverlongText) {
@@ -129,7 +154,7 @@ TEST(TimeFormat, FormatsPatternsAndGivesNothingForAnOverlongText) {
 
 TEST(TimeConversion, CurrentTimeSplitsIntoTheClockRecordFields) {
     ZoneGuard guard("JST-9");
-    const std::time_t now = tavik::CurrentTime();
+    const tavik::UnixTime now = tavik::CurrentTime();
     const CalendarTime utc = tavik::UtcCalendar(now);
     EXPECT_GE(utc.year, 2024);
     EXPECT_EQ(tavik::TimeFromUtcCalendar(utc), now);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The 32-bit interface, read from the built files (these machines cannot run them):
+# The 32-bit interface, read from the built files as a Windows loader sees it:
 # TAVIKctrl.dll exports exactly the TAVIK_ functions of TAVIKctrl.h under their plain
 # names, each removes its own arguments (stdcall: `ret N`, N = 4 x its arguments),
 # the import library maps each caller's decorated name to the plain export, and

@@ -91,7 +91,7 @@ int main() {
     }
     if (command == u"local-time") {
         for (std::size_t i = 1; i < args.size(); ++i) {
-            const std::time_t time = std::strtoll(ToUtf8(args[i]).c_str(), nullptr, 10);
+            const tavik::UnixTime time = std::strtoll(ToUtf8(args[i]).c_str(), nullptr, 10);
             const tavik::CalendarTime c = tavik::LocalCalendar(time);
             char fields[64];
             std::snprintf(fields, sizeof fields, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month,

@@ -9,8 +9,21 @@ namespace {
 
 using tavik::CalendarTime;
 
-constexpr std::time_t kNewYear2013 = 1356998400;  // 2013-01-01 00:00:00 UTC
-constexpr std::time_t kSummer2013 = 1373032989;   // 2013-07-05 14:03:09 UTC
+constexpr tavik::UnixTime kNewYear2013 = 1356998400;  // 2013-01-01 00:00:00 UTC
+constexpr tavik::UnixTime kSummer2013 = 1373032989;   // 2013-07-05 14:03:09 UTC
+
+// Past the end of a 32-bit time_t (2038-01-19 03:14:07 UTC): a drive clock and the PC's in
+// 2040, and the last second of 2105.
+struct LateCase {
+    CalendarTime utc;
+    tavik::UnixTime time;
+};
+
+const std::vector<LateCase> kLate = {
+    {{2038, 1, 19, 3, 14, 8}, 2147483648},
+    {{2040, 6, 1, 0, 0, 0}, 2222121600},
+    {{2105, 12, 31, 23, 59, 59}, 4291747199},
+};
 
 // Local time in the system's zones is tested by ctest, which starts the probe in each
 // zone (CMakeLists.txt): the zone is the process's own from its start.
@@ -20,12 +33,22 @@ TEST(TimeConversion, UtcFieldsBothWays) {
     EXPECT_EQ(tavik::UtcCalendar(kNewYear2013), (CalendarTime{2013, 1, 1, 0, 0, 0}));
     EXPECT_EQ(tavik::UtcCalendar(-1), (CalendarTime{1969, 12, 31, 23, 59, 59}));
     EXPECT_EQ(tavik::TimeFromUtcCalendar({2013, 7, 5, 14, 3, 9}), kSummer2013);
-    EXPECT_EQ(tavik::TimeFromUtcCalendar({1969, 12, 31, 23, 59, 59}), std::time_t{-1});
-    EXPECT_EQ(tavik::TimeFromUtcCalendar({1900, 1, 1, 0, 0, 0}), std::time_t{-2208988800});
-    EXPECT_EQ(tavik::TimeFromUtcCalendar({65535, 12, 31, 23, 59, 59}), std::time_t{2005949145599});
-    EXPECT_EQ(tavik::TimeFromUtcCalendar({2000, 2, 29, 0, 0, 0}), std::time_t{951782400});
-    const std::time_t now = tavik::CurrentTime();
+    EXPECT_EQ(tavik::TimeFromUtcCalendar({1969, 12, 31, 23, 59, 59}), tavik::UnixTime{-1});
+    EXPECT_EQ(tavik::TimeFromUtcCalendar({1900, 1, 1, 0, 0, 0}), tavik::UnixTime{-2208988800});
+    EXPECT_EQ(tavik::TimeFromUtcCalendar({65535, 12, 31, 23, 59, 59}),
+              tavik::UnixTime{2005949145599});
+    EXPECT_EQ(tavik::TimeFromUtcCalendar({2000, 2, 29, 0, 0, 0}), tavik::UnixTime{951782400});
+    const tavik::UnixTime now = tavik::CurrentTime();
+    EXPECT_GE(tavik::UtcCalendar(now).year, 2024);
     EXPECT_EQ(tavik::TimeFromUtcCalendar(tavik::UtcCalendar(now)), now);
+}
+
+TEST(TimeConversion, InstantsAfter2038BothWays) {
+    for (const LateCase& c : kLate) {
+        SCOPED_TRACE(c.time);
+        EXPECT_EQ(tavik::TimeFromUtcCalendar(c.utc), c.time);
+        EXPECT_EQ(tavik::UtcCalendar(c.time), c.utc);
+    }
 }
 
 TEST(TimeConversion, RefusesFieldsOutOfRange) {
