@@ -11,6 +11,8 @@ packages=(
 )
 # The Windows programs' icon is made from the rendered PNGs.
 packages+=(icoutils)
+# The install tests read TavikRestart's polkit action as XML.
+packages+=(libxml2-utils)
 
 missing=()
 for p in "${packages[@]}"; do
