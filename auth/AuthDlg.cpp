@@ -9,6 +9,7 @@
 #include "messages/Messages.h"
 #include "resources/StringTable.h"
 #include "system/Sleep.h"
+#include "text/Wipe.h"
 
 namespace {
 
@@ -30,6 +31,10 @@ CAuthDlg::CAuthDlg(bool firstStage, DeviceHandle hDevice, std::u16string caption
       m_strCaption(std::move(caption)),
       m_strPrompt(std::move(prompt)),
       m_nAuthLevel(firstStage ? 1 : 0) {}
+
+CAuthDlg::~CAuthDlg() {
+    tavik::text::Wipe(m_strPassword);
+}
 
 void CAuthDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -85,7 +90,7 @@ bool CAuthDlg::ShowsRemainingTime() {
 }
 
 void CAuthDlg::OnEnChangePassword() {
-    m_strPassword = m_edtPassword.GetWindowText();
+    tavik::text::Replace(m_strPassword, m_edtPassword.GetWindowText());
     m_btnSubmit.EnableWindow(!m_strPassword.empty());
 }
 

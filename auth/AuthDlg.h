@@ -15,6 +15,8 @@ class CAuthDlg : public CDialog {
 
     // firstStage: the 1st password of a two-password drive (level 1); else the final step.
     CAuthDlg(bool firstStage, DeviceHandle hDevice, std::u16string caption, std::u16string prompt);
+    // Wipes the password typed.
+    ~CAuthDlg() override;
 
     DeviceHandle m_hDevice;
     std::u16string m_strCaption;

@@ -5,6 +5,7 @@
 
 #include "auth/DecimalText.h"
 #include "text/Format.h"
+#include "text/Wipe.h"
 
 namespace {
 
@@ -28,6 +29,15 @@ CChangePassword1st2nd::CChangePassword1st2nd(int nPasswordMode,
       m_strNew2ndPassword(strNew2ndPassword),
       m_strNew2ndPasswordAgain(std::move(strNew2ndPassword)),
       m_n2ndPasswordTrials(n2ndPasswordTrials) {}
+
+CChangePassword1st2nd::~CChangePassword1st2nd() {
+    tavik::text::Wipe(m_strCurrent1stPassword);
+    tavik::text::Wipe(m_strNew1stPassword);
+    tavik::text::Wipe(m_strNew1stPasswordAgain);
+    tavik::text::Wipe(m_strCurrent2ndPassword);
+    tavik::text::Wipe(m_strNew2ndPassword);
+    tavik::text::Wipe(m_strNew2ndPasswordAgain);
+}
 
 void CChangePassword1st2nd::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -68,15 +78,16 @@ bool CChangePassword1st2nd::OnInitDialog() {
 
     // Each text is taken before any edit is filled: filling one runs its handler, which
     // writes the member of that edit only.
-    const std::u16string texts[] = {m_strCurrent1stPassword,  m_strNew1stPassword,
-                                    m_strNew1stPasswordAgain, m_strCurrent2ndPassword,
-                                    m_strNew2ndPassword,      m_strNew2ndPasswordAgain};
+    std::u16string texts[] = {m_strCurrent1stPassword,  m_strNew1stPassword,
+                              m_strNew1stPasswordAgain, m_strCurrent2ndPassword,
+                              m_strNew2ndPassword,      m_strNew2ndPasswordAgain};
     CEdit* const edits[] = {&m_edtCurrent1stPassword,  &m_edtNew1stPassword,
                             &m_edtNew1stPasswordAgain, &m_edtCurrent2ndPassword,
                             &m_edtNew2ndPassword,      &m_edtNew2ndPasswordAgain};
     for (std::size_t i = 0; i < std::size(edits); ++i) {
         edits[i]->SetLimitText(kPasswordLimit);
         edits[i]->SetWindowText(texts[i]);
+        tavik::text::Wipe(texts[i]);
     }
     m_edtTrials.SetLimitText(kTrialsLimit);
     if (m_n2ndPasswordTrials != 0) {
@@ -98,32 +109,32 @@ bool CChangePassword1st2nd::OnInitDialog() {
 }
 
 void CChangePassword1st2nd::OnEnChangeCurrent1stPassword() {
-    m_strCurrent1stPassword = m_edtCurrent1stPassword.GetWindowText();
+    tavik::text::Replace(m_strCurrent1stPassword, m_edtCurrent1stPassword.GetWindowText());
     UpdateOkButton();
 }
 
 void CChangePassword1st2nd::OnEnChangeNew1stPassword() {
-    m_strNew1stPassword = m_edtNew1stPassword.GetWindowText();
+    tavik::text::Replace(m_strNew1stPassword, m_edtNew1stPassword.GetWindowText());
     UpdateOkButton();
 }
 
 void CChangePassword1st2nd::OnEnChangeNew1stPasswordAgain() {
-    m_strNew1stPasswordAgain = m_edtNew1stPasswordAgain.GetWindowText();
+    tavik::text::Replace(m_strNew1stPasswordAgain, m_edtNew1stPasswordAgain.GetWindowText());
     UpdateOkButton();
 }
 
 void CChangePassword1st2nd::OnEnChangeCurrent2ndPassword() {
-    m_strCurrent2ndPassword = m_edtCurrent2ndPassword.GetWindowText();
+    tavik::text::Replace(m_strCurrent2ndPassword, m_edtCurrent2ndPassword.GetWindowText());
     UpdateOkButton();
 }
 
 void CChangePassword1st2nd::OnEnChangeNew2ndPassword() {
-    m_strNew2ndPassword = m_edtNew2ndPassword.GetWindowText();
+    tavik::text::Replace(m_strNew2ndPassword, m_edtNew2ndPassword.GetWindowText());
     UpdateOkButton();
 }
 
 void CChangePassword1st2nd::OnEnChangeNew2ndPasswordAgain() {
-    m_strNew2ndPasswordAgain = m_edtNew2ndPasswordAgain.GetWindowText();
+    tavik::text::Replace(m_strNew2ndPasswordAgain, m_edtNew2ndPasswordAgain.GetWindowText());
     UpdateOkButton();
 }
 

@@ -17,6 +17,8 @@ class CChangePassword1st2nd : public CDialog {
                           std::u16string strNew1stPassword, std::u16string strCurrent2ndPassword,
                           std::u16string strNew2ndPassword, std::uint8_t n2ndPasswordTrials,
                           CWnd* pParent = nullptr);
+    // The texts are wiped: the caller has taken what it keeps.
+    ~CChangePassword1st2nd() override;
 
     int m_nPasswordMode;
     CButton m_rdoFirstOnly;

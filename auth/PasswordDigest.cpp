@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/Wipe.h"
+
 namespace {
 
 // SHA-256 of FIPS 180-4, kept here so that every program that sets up or unlocks a
@@ -110,13 +112,6 @@ class Sha256 {
     std::uint64_t m_bits = 0;
 };
 
-void WipeText(std::u16string& text) {
-    volatile char16_t* p = text.data();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        p[i] = 0;
-    }
-}
-
 }  // namespace
 
 void ComputePasswordDigest(std::u16string password, std::uint8_t* out) {
@@ -129,5 +124,5 @@ void ComputePasswordDigest(std::u16string password, std::uint8_t* out) {
         sha.Add(static_cast<std::uint8_t>(unit & 0xFF));
     }
     sha.Finish(out);
-    WipeText(password);
+    tavik::text::Wipe(password);
 }

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "text/Wipe.h"
+
 namespace {
 
 constexpr UINT kKeyLimit = 128;
@@ -12,6 +14,10 @@ constexpr std::u16string_view kHexDigits = u"0123456789ABCDEFabcdef";
 
 CSetEncryptionKey::CSetEncryptionKey(std::u16string strKey, CWnd* pParent)
     : CDialog(IDD, pParent), m_strKey(std::move(strKey)) {}
+
+CSetEncryptionKey::~CSetEncryptionKey() {
+    tavik::text::Wipe(m_strKey);
+}
 
 void CSetEncryptionKey::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -30,13 +36,15 @@ bool CSetEncryptionKey::OnInitDialog() {
     CDialog::OnInitDialog();
     m_edtKey.SetLimitText(kKeyLimit);
     // Filling the edit runs the key check, so a key passed in valid starts with OK enabled.
-    m_edtKey.SetWindowText(std::u16string(m_strKey));
+    std::u16string key = m_strKey;  // the handler replaces m_strKey while the edit is filled
+    m_edtKey.SetWindowText(key);
+    tavik::text::Wipe(key);
     return true;
 }
 
 void CSetEncryptionKey::OnEnChangeKey() {
     m_btnOK.EnableWindow(false);
-    m_strKey = m_edtKey.GetWindowText();
+    tavik::text::Replace(m_strKey, m_edtKey.GetWindowText());
     if (m_strKey.empty() || m_strKey.size() > kKeyLimit || m_strKey.size() % 2 != 0) {
         return;
     }

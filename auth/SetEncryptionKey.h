@@ -12,6 +12,8 @@ class CSetEncryptionKey : public CDialog {
     static constexpr UINT IDD = IDD_SET_ENCRYPTION_KEY;
 
     explicit CSetEncryptionKey(std::u16string strKey, CWnd* pParent = nullptr);
+    // The texts are wiped: the caller has taken what it keeps.
+    ~CSetEncryptionKey() override;
 
     CEdit m_edtKey;
     CButton m_btnOK;

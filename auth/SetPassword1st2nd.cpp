@@ -4,6 +4,7 @@
 
 #include "auth/DecimalText.h"
 #include "text/Format.h"
+#include "text/Wipe.h"
 
 namespace {
 
@@ -22,6 +23,13 @@ CSetPassword1st2nd::CSetPassword1st2nd(int nPasswordMode, std::u16string str1stP
       m_str2ndPassword(str2ndPassword),
       m_str2ndPasswordAgain(std::move(str2ndPassword)),
       m_n2ndPasswordTrials(n2ndPasswordTrials) {}
+
+CSetPassword1st2nd::~CSetPassword1st2nd() {
+    tavik::text::Wipe(m_str1stPassword);
+    tavik::text::Wipe(m_str1stPasswordAgain);
+    tavik::text::Wipe(m_str2ndPassword);
+    tavik::text::Wipe(m_str2ndPasswordAgain);
+}
 
 void CSetPassword1st2nd::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -52,8 +60,8 @@ const MessageMap& CSetPassword1st2nd::GetMessageMap() const {
 bool CSetPassword1st2nd::OnInitDialog() {
     CDialog::OnInitDialog();
     // Both entries of a pair start with the same text, so a reopened dialog is complete.
-    const std::u16string first = m_str1stPassword;
-    const std::u16string second = m_str2ndPassword;
+    std::u16string first = m_str1stPassword;
+    std::u16string second = m_str2ndPassword;
     m_edt1stPassword.SetLimitText(kPasswordLimit);
     m_edt1stPassword.SetWindowText(first);
     m_edt1stPasswordAgain.SetLimitText(kPasswordLimit);
@@ -62,6 +70,8 @@ bool CSetPassword1st2nd::OnInitDialog() {
     m_edt2ndPassword.SetWindowText(second);
     m_edt2ndPasswordAgain.SetLimitText(kPasswordLimit);
     m_edt2ndPasswordAgain.SetWindowText(second);
+    tavik::text::Wipe(first);
+    tavik::text::Wipe(second);
     m_edtTrials.SetLimitText(kTrialsLimit);
     if (m_n2ndPasswordTrials != 0) {
         m_edtTrials.SetWindowText(
@@ -86,22 +96,22 @@ void CSetPassword1st2nd::OnBnClickedFirstAndSecond() {
 }
 
 void CSetPassword1st2nd::OnEnChange1stPassword() {
-    m_str1stPassword = m_edt1stPassword.GetWindowText();
+    tavik::text::Replace(m_str1stPassword, m_edt1stPassword.GetWindowText());
     UpdateControls();
 }
 
 void CSetPassword1st2nd::OnEnChange1stPasswordAgain() {
-    m_str1stPasswordAgain = m_edt1stPasswordAgain.GetWindowText();
+    tavik::text::Replace(m_str1stPasswordAgain, m_edt1stPasswordAgain.GetWindowText());
     UpdateControls();
 }
 
 void CSetPassword1st2nd::OnEnChange2ndPassword() {
-    m_str2ndPassword = m_edt2ndPassword.GetWindowText();
+    tavik::text::Replace(m_str2ndPassword, m_edt2ndPassword.GetWindowText());
     UpdateControls();
 }
 
 void CSetPassword1st2nd::OnEnChange2ndPasswordAgain() {
-    m_str2ndPasswordAgain = m_edt2ndPasswordAgain.GetWindowText();
+    tavik::text::Replace(m_str2ndPasswordAgain, m_edt2ndPasswordAgain.GetWindowText());
     UpdateControls();
 }
 

@@ -16,6 +16,8 @@ class CSetPassword1st2nd : public CDialog {
     CSetPassword1st2nd(int nPasswordMode, std::u16string str1stPassword,
                        std::u16string str2ndPassword, std::uint8_t n2ndPasswordTrials,
                        CWnd* pParent = nullptr);
+    // The texts are wiped: the caller has taken what it keeps.
+    ~CSetPassword1st2nd() override;
 
     int m_nPasswordMode;
     CButton m_rdoFirstOnly;

@@ -5,6 +5,7 @@
 
 #include "framework/Dialog.h"
 #include "framework/Ui.h"
+#include "text/Wipe.h"
 
 namespace tavik::framework {
 namespace {
@@ -104,7 +105,8 @@ ActionRefused Type(DialogState& dialog, int id, std::u16string_view text) {
         return Name(*control) + " is read-only";
     }
     dialog.focus = dialog.IndexOf(*control);
-    control->text = std::u16string(text.substr(0, CutAt(text, control->limit)));
+    tavik::text::Replace(control->text,
+                         std::u16string(text.substr(0, CutAt(text, control->limit))));
     Changed(dialog, *control);
     Notify(dialog, id, EN_CHANGE);
     return std::nullopt;

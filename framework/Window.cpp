@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "resources/StringTable.h"
+#include "text/Wipe.h"
 
 namespace tavik::framework {
 namespace {
@@ -65,6 +66,14 @@ DialogState::DialogState(CDialog& owner, const resources::DialogTemplate& source
     }
     if ((source.style & resources::kSystemMenu) != 0) {
         systemMenu.push_back(CloseCommand(language));
+    }
+}
+
+DialogState::~DialogState() {
+    for (ControlState& control : controls) {
+        if (control.kind == resources::ControlKind::Edit) {
+            text::Wipe(control.text);
+        }
     }
 }
 

@@ -106,6 +106,10 @@ class DialogState : public Window {
   public:
     DialogState(CDialog& owner, const resources::DialogTemplate& source,
                 resources::Language language);
+    // An edit's text may be a password: overwritten before it is let go.
+    ~DialogState() override;
+    DialogState(const DialogState&) = delete;
+    DialogState& operator=(const DialogState&) = delete;
 
     CDialog& Owner() const { return owner_; }
     const resources::DialogTemplate& Template() const { return source_; }

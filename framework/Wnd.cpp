@@ -6,6 +6,7 @@
 #include "framework/Dialog.h"
 #include "framework/Ui.h"
 #include "framework/Window.h"
+#include "text/Wipe.h"
 
 using tavik::framework::ControlState;
 using tavik::framework::DialogState;
@@ -110,7 +111,8 @@ void CWnd::SetWindowText(std::u16string_view text) {
         if (control.kind == ControlKind::Combo || control.kind == ControlKind::List) {
             return;  // a drop-down list shows its selected row; a list has no text
         }
-        control.text = std::u16string(text);
+        // What an edit held may be a password: overwritten, not just let go.
+        tavik::text::Replace(control.text, std::u16string(text));
         Changed(control);
         if (control.kind == ControlKind::Edit) {
             dialog_->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(id_), EN_CHANGE), 0);

@@ -17,5 +17,6 @@ bool CRestartApp::InitInstance() {
     m_pMainWnd = &dlg;
     dlg.DoModal();
     m_pMainWnd = nullptr;
+    m_bFolderRefused = dlg.m_bRefused;
     return false;
 }

@@ -12,6 +12,8 @@ packages=(
 )
 # The Windows programs' icon is made from the rendered PNGs.
 packages+=(icoutils)
+# The install tests read TavikRestart's polkit action as XML.
+packages+=(libxml2-utils)
 # The 32-bit Windows build runs under Wine's 32-bit loader, beside wine64 in one prefix.
 packages+=(wine32:i386)
 

@@ -5,6 +5,7 @@
 #include "resources/StringTable.h"
 #include "settings/TavikAppDlg.h"
 #include "text/Format.h"
+#include "text/Wipe.h"
 
 namespace {
 
@@ -222,15 +223,15 @@ void CTavikAppDlg::SetOptionsForSecureArea(bool bAddedSecureArea,
 
 void CTavikAppDlg::ResetOptions() {
     m_btnPasswordSettings.EnableWindow(false);
-    m_str1stPassword.clear();
-    m_str2ndPassword.clear();
+    tavik::text::Wipe(m_str1stPassword);
+    tavik::text::Wipe(m_str2ndPassword);
     m_n2ndPasswordTrials = 0;
     m_rdoAutoKey.EnableWindow(false);
     m_rdoManualKey.EnableWindow(false);
     m_rdoAutoKey.SetCheck(BST_UNCHECKED);
     m_rdoManualKey.SetCheck(BST_UNCHECKED);
     m_btnEncryptionKey.EnableWindow(false);
-    m_strManualKey.clear();
+    tavik::text::Wipe(m_strManualKey);
     m_chkAutoClear.SetCheck(BST_UNCHECKED);
     m_chkAutoClear.EnableWindow(false);
     m_rdoDays.EnableWindow(false);

@@ -2,6 +2,7 @@
 #include "auth/SetEncryptionKey.h"
 #include "auth/SetPassword1st2nd.h"
 #include "settings/TavikAppDlg.h"
+#include "text/Wipe.h"
 
 // The dialogs start from the values of their last OK, so the user can correct them.
 void CTavikAppDlg::OnBnClickedPasswordSettings() {
@@ -10,8 +11,8 @@ void CTavikAppDlg::OnBnClickedPasswordSettings() {
                                m_n2ndPasswordTrials, nullptr);
         if (dlg.DoModal() == IDOK) {
             m_bPasswordEntered = true;
-            m_str1stPassword = dlg.m_str1stPassword;
-            m_str2ndPassword = dlg.m_str2ndPassword;
+            tavik::text::Replace(m_str1stPassword, dlg.m_str1stPassword);
+            tavik::text::Replace(m_str2ndPassword, dlg.m_str2ndPassword);
             m_nPasswordMode = dlg.m_nPasswordMode;
             m_n2ndPasswordTrials = dlg.m_n2ndPasswordTrials;
         }
@@ -22,10 +23,10 @@ void CTavikAppDlg::OnBnClickedPasswordSettings() {
                                   nullptr);
         if (dlg.DoModal() == IDOK) {
             m_bPasswordEntered = true;
-            m_strCurrent1stPassword = dlg.m_strCurrent1stPassword;
-            m_str1stPassword = dlg.m_strNew1stPassword;
-            m_strCurrent2ndPassword = dlg.m_strCurrent2ndPassword;
-            m_str2ndPassword = dlg.m_strNew2ndPassword;
+            tavik::text::Replace(m_strCurrent1stPassword, dlg.m_strCurrent1stPassword);
+            tavik::text::Replace(m_str1stPassword, dlg.m_strNew1stPassword);
+            tavik::text::Replace(m_strCurrent2ndPassword, dlg.m_strCurrent2ndPassword);
+            tavik::text::Replace(m_str2ndPassword, dlg.m_strNew2ndPassword);
             m_n2ndPasswordTrials = dlg.m_n2ndPasswordTrials;
         }
     }
@@ -35,7 +36,7 @@ void CTavikAppDlg::OnBnClickedPasswordSettings() {
 void CTavikAppDlg::OnBnClickedEncryptionKey() {
     CSetEncryptionKey dlg(m_strManualKey, nullptr);
     if (dlg.DoModal() == IDOK) {
-        m_strManualKey = dlg.m_strKey;
+        tavik::text::Replace(m_strManualKey, dlg.m_strKey);
         UpdateOkButton();
     }
 }

@@ -3,6 +3,7 @@
 #include "framework/WinApp.h"
 #include "resources/StringTable.h"
 #include "settings/AboutDlg.h"
+#include "text/Wipe.h"
 
 namespace {
 
@@ -16,7 +17,14 @@ HICON ProgramIcon() {
 CTavikAppDlg::CTavikAppDlg(const tavik::DeviceStatus* pDeviceStatus, DeviceHandle hDevice)
     : CDialog(IDD), m_pDeviceStatus(pDeviceStatus), m_hIcon(ProgramIcon()), m_hDevice(hDevice) {}
 
-CTavikAppDlg::~CTavikAppDlg() = default;
+// The five texts are held until here: a failed apply keeps the dialog open with them, and
+// the setting progress runs while the dialog does.
+CTavikAppDlg::~CTavikAppDlg() {
+    for (std::u16string* secret : {&m_strCurrent1stPassword, &m_strCurrent2ndPassword,
+                                   &m_str1stPassword, &m_str2ndPassword, &m_strManualKey}) {
+        tavik::text::Wipe(*secret);
+    }
+}
 
 void CTavikAppDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);

@@ -20,9 +20,9 @@ bool StartProgram(std::u16string_view path, const std::vector<std::u16string>& a
 // its own place, so this returns only when the target has ended; it suits a launcher
 // that ends at once, such as TavikRestart. False when pkexec is missing, the user
 // refuses, or the target fails.
-// pkexec clears the environment, so the target is started through /usr/bin/env with the
-// few variables it needs to reach the user's display and drives (see
-// detail::ElevatedEnvironment); nothing else of the caller's environment passes.
+// pkexec names the target in its prompt (TavikRestart's own polkit action, once it is
+// installed) and gives it a clean environment: of the caller's, only what the action lets
+// through reaches it (the display and its cookie).
 bool StartElevated(std::u16string_view path, const std::vector<std::u16string>& args);
 
 // Whether this process runs as root (on Windows: with an elevated token).
@@ -42,12 +42,9 @@ std::u16string CommandLineArguments(const std::vector<std::u16string>& args);
 #ifndef _WIN32
 
 inline const std::filesystem::path kPkexec = "/usr/bin/pkexec";
-inline const std::filesystem::path kEnv = "/usr/bin/env";
-
-// NAME=VALUE for the elevated program: the X display and its cookie, the bay of drives
-// (always, so that root does not look in its own home), the user-interface backend and
-// the drive's reconnect delay; only those that are set.
-std::vector<std::string> ElevatedEnvironment();
+// pkexec's environment: the caller's, with the X cookie named when the caller relies on
+// the one in its home folder, which root's home does not hold.
+std::vector<std::string> LauncherEnvironment();
 
 // StartElevated with the elevating program given, so tests can stand in for pkexec.
 bool StartElevatedWith(const std::filesystem::path& launcher, std::u16string_view path,

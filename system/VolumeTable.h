@@ -30,7 +30,9 @@ struct VolumeEntry {
 inline constexpr std::string_view kVolumeTableFile = "volumes";
 
 // TAVIK_BAY, else $XDG_STATE_HOME/tavik/bay, else ~/.local/state/tavik/bay: the bay of
-// emulated drives, whose volumes this table lists.
+// emulated drives, whose volumes this table lists. Root running for the user pkexec names
+// uses that user's bay only, when the folder is theirs, through the descriptor it was
+// checked on; else a path that names no folder.
 std::filesystem::path VolumeTableFolder();
 
 // The text of a table; entries that the format cannot carry are left out.

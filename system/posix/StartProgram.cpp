@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include "system/PathText.h"
-#include "system/VolumeTable.h"
 #include "text/Utf.h"
 
 extern char** environ;
@@ -45,7 +44,8 @@ class SpawnAttributes {
     posix_spawnattr_t m_attr{};
 };
 
-std::optional<pid_t> Spawn(const fs::path& program, const std::vector<std::string>& argv) {
+std::optional<pid_t> Spawn(const fs::path& program, const std::vector<std::string>& argv,
+                           char* const* env = environ) {
     std::vector<char*> raw;
     raw.reserve(argv.size() + 1);
     for (const std::string& arg : argv) {
@@ -54,7 +54,7 @@ std::optional<pid_t> Spawn(const fs::path& program, const std::vector<std::strin
     raw.push_back(nullptr);
     SpawnAttributes attributes;
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, attributes.get(), raw.data(), environ) != 0) {
+    if (posix_spawn(&pid, program.c_str(), nullptr, attributes.get(), raw.data(), env) != 0) {
         return std::nullopt;
     }
     return pid;
@@ -80,12 +80,6 @@ std::vector<std::string> Arguments(const std::string& first,
         argv.push_back(text::ToUtf8(arg));
     }
     return argv;
-}
-
-void AddVariable(std::vector<std::string>& env, const char* name) {
-    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') {
-        env.push_back(std::string(name) + '=' + value);
-    }
 }
 
 }  // namespace
@@ -119,26 +113,22 @@ bool MustElevateItself() {
 
 namespace detail {
 
-std::vector<std::string> ElevatedEnvironment() {
+std::vector<std::string> LauncherEnvironment() {
     std::vector<std::string> env;
-    AddVariable(env, "DISPLAY");
-    if (std::getenv("XAUTHORITY") != nullptr) {
-        AddVariable(env, "XAUTHORITY");
-    } else if (const char* home = std::getenv("HOME"); home != nullptr) {
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        env.emplace_back(*entry);
+    }
+    const char* cookie = std::getenv("XAUTHORITY");
+    const char* home = std::getenv("HOME");
+    if ((cookie == nullptr || *cookie == '\0') && home != nullptr && *home != '\0') {
         // X clients fall back to the home folder's cookie, and root's home is another.
-        const fs::path cookie = fs::path(home) / ".Xauthority";
+        const fs::path fallback = fs::path(home) / ".Xauthority";
         std::error_code ec;
-        if (fs::is_regular_file(cookie, ec)) {
-            env.push_back("XAUTHORITY=" + cookie.string());
+        if (fs::is_regular_file(fallback, ec)) {
+            std::erase_if(env, [](const std::string& e) { return e.starts_with("XAUTHORITY="); });
+            env.push_back("XAUTHORITY=" + fallback.string());
         }
     }
-    std::error_code ec;
-    const fs::path bay = fs::absolute(VolumeTableFolder(), ec);
-    if (!ec) {
-        env.push_back("TAVIK_BAY=" + bay.string());
-    }
-    AddVariable(env, "TAVIK_UI");
-    AddVariable(env, "TAVIK_RECONNECT_MS");
     return env;
 }
 
@@ -150,20 +140,23 @@ bool StartElevatedWith(const fs::path& launcher, std::u16string_view path,
     if (path.empty()) {
         return false;
     }
-    // pkexec wants an absolute path; it also takes the working folder out of the picture.
+    // pkexec wants an absolute path, and it is the path the authorisation names; it also
+    // takes the working folder out of the picture.
     std::error_code ec;
     const fs::path target = fs::weakly_canonical(fs::absolute(ToPath(path)), ec);
-    // env would take a program path holding '=' for one more variable.
-    if (ec || target.native().find('=') != std::string::npos) {
+    if (ec) {
         return false;
     }
     std::vector<std::string> argv = Arguments(launcher.native(), args);
-    std::vector<std::string> prefix{kEnv.native()};
-    const std::vector<std::string> env = ElevatedEnvironment();
-    prefix.insert(prefix.end(), env.begin(), env.end());
-    prefix.push_back(target.native());
-    argv.insert(argv.begin() + 1, prefix.begin(), prefix.end());
-    const std::optional<pid_t> pid = Spawn(launcher, argv);
+    argv.insert(argv.begin() + 1, target.native());
+    const std::vector<std::string> env = LauncherEnvironment();
+    std::vector<char*> rawEnv;
+    rawEnv.reserve(env.size() + 1);
+    for (const std::string& e : env) {
+        rawEnv.push_back(const_cast<char*>(e.c_str()));
+    }
+    rawEnv.push_back(nullptr);
+    const std::optional<pid_t> pid = Spawn(launcher, argv, rawEnv.data());
     if (!pid) {
         return false;
     }

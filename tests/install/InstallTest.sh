@@ -31,6 +31,17 @@ desktop-file-validate "$entry" || fail "the desktop entry is not valid"
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 [ "$exec_line" = "\"$prefix/bin/TavikApp\"" ] || fail "the desktop entry starts $exec_line"
 
+# TavikRestart's polkit action: pkexec asks with it for the installed TavikRestart only,
+# and lets the display through.
+policy=$prefix/share/polkit-1/actions/com.korvane.tavik.restart.policy
+[ -f "$policy" ] || fail "no polkit action at $policy"
+xmllint --noout "$policy" || fail "the polkit action is no well-formed XML"
+annotation() { xmllint --xpath "string(//action[@id='com.korvane.tavik.restart']/annotate[@key='$1'])" "$policy"; }
+[ "$(annotation org.freedesktop.policykit.exec.path)" = "$tools/TavikRestart" ] ||
+    fail "the polkit action names $(annotation org.freedesktop.policykit.exec.path)"
+[ "$(annotation org.freedesktop.policykit.exec.allow_gui)" = true ] ||
+    fail "the polkit action keeps the display from TavikRestart"
+
 # A first setup with the installed program: its three files go onto the drive's reserved
 # area, and the library used is the installed one, not the build's.
 mkdir -m 700 "$work/run"

@@ -37,6 +37,11 @@ entry=$work/root/usr/share/applications/TavikApp.desktop
 [ "$(sed -n 's/^Exec=//p' "$entry")" = /usr/bin/TavikApp ] ||
     fail "the menu entry starts $(sed -n 's/^Exec=//p' "$entry")"
 [ -f "$work/root/usr/share/icons/hicolor/48x48/apps/TavikApp.png" ] || fail "no icon"
+# polkit reads actions from /usr/share/polkit-1/actions alone.
+policy=$work/root/usr/share/polkit-1/actions/com.korvane.tavik.restart.policy
+[ -f "$policy" ] || fail "the package has no polkit action for TavikRestart"
+exec_path=$(xmllint --xpath "string(//annotate[@key='org.freedesktop.policykit.exec.path'])" "$policy")
+[ "$exec_path" = "${tools#"$work/root"}/TavikRestart" ] || fail "the polkit action names $exec_path"
 owner=$(dpkg-deb -c "$deb" | awk '$6 ~ /TavikApp$/ { print $2; exit }')
 [ "$owner" = root/root ] || fail "files belong to $owner, not root/root"
 

@@ -5,9 +5,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Ids.h"
 #include "RunProgram.h"
@@ -35,20 +37,26 @@ std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A folder, open to every user, holding a copy of TavikRestart and maybe a TavikApp.
+constexpr fs::perms kReadAndRun = fs::perms::owner_all | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read |
+                                  fs::perms::others_exec;
+
+// A folder that every user may enter and only its owner change, holding a copy of
+// TavikRestart and maybe a TavikApp, as an installed program's folder is.
 class Restart : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = tavik::test::MakeTempFolder("tavik-restart");
-        fs::permissions(dir_, fs::perms::all);
+        fs::permissions(dir_, kReadAndRun);
         fs::copy_file(TAVIK_RESTART_PROGRAM, dir_ / "TavikRestart");
+        fs::permissions(dir_ / "TavikRestart", kReadAndRun);
         std::ofstream(dir_ / "script.txt");
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     void AddStandIn() {
         std::ofstream(dir_ / "TavikApp") << kStandIn;
-        fs::permissions(dir_ / "TavikApp", fs::perms::all);
+        fs::permissions(dir_ / "TavikApp", kReadAndRun);
     }
 
     ProgramResult Run(const std::vector<std::string>& prefix = {}) {
@@ -99,6 +107,72 @@ TEST_F(Restart, WithoutTavikAppBesideItEndsQuietly) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, kNeverSeen);
     EXPECT_EQ(result.err, "");
+}
+
+// Root runs what is in its folder: whoever else could change that folder, a folder above
+// it or a file in it could have root run their own program. As when TavikApp cannot
+// start, nothing is shown; the status and one line tell why.
+TEST_F(Restart, AsRootRefusesAFolderSomeoneElseCanChange) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root";
+    }
+    constexpr uid_t kUser = 65534;  // nobody
+    struct Case {
+        const char* name;
+        // Makes the folder so, and names the place the refusal must name.
+        std::function<fs::path(const fs::path&)> make;
+    };
+    const auto chmodTo = [](const fs::path& path, fs::perms perms) {
+        fs::permissions(path, perms);
+        return path;
+    };
+    const auto chownTo = [](const fs::path& path) {
+        EXPECT_EQ(::lchown(path.c_str(), kUser, kUser), 0) << path;
+        return path;
+    };
+    const std::vector<Case> cases = {
+        {"folder open to all", [&](const fs::path& d) { return chmodTo(d, fs::perms::all); }},
+        {"folder open to all, sticky",
+         [&](const fs::path& d) { return chmodTo(d, fs::perms::all | fs::perms::sticky_bit); }},
+        {"folder open to its group",
+         [&](const fs::path& d) { return chmodTo(d, kReadAndRun | fs::perms::group_write); }},
+        {"folder of a user", [&](const fs::path& d) { return chownTo(d); }},
+        {"TavikApp open to all",
+         [&](const fs::path& d) { return chmodTo(d / "TavikApp", fs::perms::all); }},
+        {"TavikApp of a user", [&](const fs::path& d) { return chownTo(d / "TavikApp"); }},
+        {"the library a link",
+         [&](const fs::path& d) {
+             fs::create_symlink("/tmp/somewhere", d / "libTAVIKctrl.so");
+             return d / "libTAVIKctrl.so";
+         }},
+        {"TavikRestart open to all",
+         [&](const fs::path& d) { return chmodTo(d / "TavikRestart", fs::perms::all); }},
+        {"a folder above of a user", [&](const fs::path& d) { return chownTo(d.parent_path()); }},
+    };
+    const fs::path top = dir_;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A folder of its own below the test's, so that a folder above it can be given away.
+        dir_ = top / "case" / "tools";
+        fs::create_directories(dir_);
+        fs::permissions(top / "case", kReadAndRun);
+        fs::permissions(dir_, kReadAndRun);
+        fs::copy_file(top / "TavikRestart", dir_ / "TavikRestart");
+        fs::copy_file(top / "script.txt", dir_ / "script.txt");
+        AddStandIn();
+        const fs::path open = c.make(dir_);
+
+        const ProgramResult result = Run();
+        EXPECT_EQ(result.status, 3);
+        EXPECT_EQ(result.out, kNeverSeen);
+        EXPECT_EQ(result.err,
+                  "TavikRestart: TavikApp is not started as administrator: users "
+                  "other than root can change " +
+                      open.string() + "\n");
+        EXPECT_EQ(StandInArguments(20), "");
+        fs::remove_all(top / "case");
+    }
+    dir_ = top;
 }
 
 // Without root it asks for it and does nothing itself; here the prompt cannot be had.

@@ -44,9 +44,11 @@ printf '%s\n' "$@" > "$out.part" && mv "$out.part" "$out"
 constexpr const char* kRefuse = "#!/bin/sh\nexit 126\n";
 constexpr const char* kFail = "#!/bin/sh\nexit 3\n";
 
-// Stands in for pkexec: notes how it was called, then runs the program in its place.
+// Stands in for pkexec: notes how it was called and the X cookie it was given, then runs
+// the program in its place.
 constexpr const char* kAccept = R"(#!/bin/sh
 printf '%s\n' "$@" > "$(dirname "$0")/launcher.log"
+printf '%s\n' "${XAUTHORITY-unset}" > "$(dirname "$0")/launcher.xauthority"
 exec "$@"
 )";
 
@@ -148,26 +150,50 @@ class ElevatedStart : public StartProgram {
     }
 };
 
-// pkexec clears the environment: only what reaches the display and the drives is passed.
-TEST_F(ElevatedStart, GoesThroughTheLauncherWithTheAbsoluteTargetAndTheUsersDisplay) {
+// pkexec is asked to run the target itself, so that its prompt and the polkit action it
+// picks name that program; what reaches the target of the caller's environment is
+// pkexec's to choose (the display and its cookie, for TavikRestart's action).
+TEST_F(ElevatedStart, AsksTheLauncherForTheAbsoluteTargetItself) {
     const std::string launcher = Script("pkexec", kAccept);
     const std::string target = Script("record.sh", kRecord);
     const std::string out = (m_dir / "out").string();
-    const std::string bay = (m_dir / "bay").string();
 
     EXPECT_EQ(Elevate(launcher, "./record.sh", {out, "/admin", "two words"}, m_dir.path(),
                       {{"DISPLAY", ":7"},
                        {"XAUTHORITY", "/home/someone/.Xauthority"},
-                       {"TAVIK_BAY", bay},
-                       {"TAVIK_UI", "script"},
-                       {"TAVIK_RECONNECT_MS", std::nullopt},
-                       {"SOME_SECRET", "not for root"}}),
+                       {"TAVIK_BAY", (m_dir / "bay").string()}}),
               0);
     EXPECT_EQ(ReadFile(out), "/admin\ntwo words\n");
     EXPECT_EQ(Lines(ReadFile(m_dir / "launcher.log")),
-              (std::vector<std::string>{"/usr/bin/env", "DISPLAY=:7",
-                                        "XAUTHORITY=/home/someone/.Xauthority", "TAVIK_BAY=" + bay,
-                                        "TAVIK_UI=script", target, out, "/admin", "two words"}));
+              (std::vector<std::string>{target, out, "/admin", "two words"}));
+    EXPECT_EQ(ReadFile(m_dir / "launcher.xauthority"), "/home/someone/.Xauthority\n");
+
+    // No program path is read as anything else.
+    const std::string odd = Script("a=b.sh", kRecord);
+    EXPECT_EQ(Elevate(launcher, odd, {out + "2"}), 0);
+    EXPECT_EQ(Lines(ReadFile(m_dir / "launcher.log")), (std::vector<std::string>{odd, out + "2"}));
+}
+
+// X clients without XAUTHORITY read the home folder's cookie, and root's home is not the
+// user's: pkexec is told where the user's is.
+TEST_F(ElevatedStart, NamesTheHomeFoldersCookieWhenTheCallerReliesOnIt) {
+    const std::string launcher = Script("pkexec", kAccept);
+    const std::string target = Script("record.sh", kRecord);
+    const std::string out = (m_dir / "out").string();
+    const fs::path home = m_dir / "home";
+    fs::create_directory(home);
+    chmod(home.c_str(), 0777);
+
+    EXPECT_EQ(Elevate(launcher, target, {out}, {},
+                      {{"XAUTHORITY", std::nullopt}, {"HOME", home.string()}}),
+              0);
+    EXPECT_EQ(ReadFile(m_dir / "launcher.xauthority"), "unset\n") << "no cookie there";
+
+    WriteFile(home / ".Xauthority", "cookie");
+    EXPECT_EQ(Elevate(launcher, target, {out}, {},
+                      {{"XAUTHORITY", std::nullopt}, {"HOME", home.string()}}),
+              0);
+    EXPECT_EQ(ReadFile(m_dir / "launcher.xauthority"), (home / ".Xauthority").string() + "\n");
 }
 
 TEST_F(ElevatedStart, FailsVisiblyWhenTheStartDoesNotHappen) {
@@ -182,8 +208,6 @@ TEST_F(ElevatedStart, FailsVisiblyWhenTheStartDoesNotHappen) {
         {"no launcher", (m_dir / "no-pkexec").string(), record},
         {"target fails", Script("pkexec", kAccept), Script("fail.sh", kFail)},
         {"target missing", Script("pkexec", kAccept), (m_dir / "missing").string()},
-        // env would read the path as one more variable
-        {"target path with =", Script("pkexec", kAccept), Script("a=b.sh", kRecord)},
     };
     for (const Case& c : cases) {
         const std::string out = (m_dir / (std::string(c.name) + ".out")).string();
