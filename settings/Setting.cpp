@@ -14,6 +14,7 @@
 #include "system/DriveLetters.h"
 #include "system/FileCopy.h"
 #include "system/OwnPath.h"
+#include "system/PathText.h"
 #include "system/ProgramFiles.h"
 #include "system/Sleep.h"
 
@@ -31,7 +32,7 @@ CSetting::CSetting(CTavikAppDlg* pParent, DeviceHandle hDevice)
       m_hDevice(hDevice),
       m_nPollAttempts(DefaultPace().attempts),
       m_nPollIntervalMs(DefaultPace().intervalMs),
-      m_strSourceFolder(tavik::OwnProgramFolder()) {}
+      m_sourceFolder(tavik::OwnProgramFolderPath()) {}
 
 CSetting::~CSetting() = default;
 
@@ -168,15 +169,15 @@ bool CSetting::RunSetting() {
 
 bool CSetting::CopyToolFiles(std::u16string_view root) {
     for (const std::u16string_view name : tavik::kToolFiles) {
-        const std::u16string source = m_strSourceFolder + std::u16string(name);
+        // Both paths go to the copy as the system names them; only the box shows them as text.
+        const std::filesystem::path source = m_sourceFolder / tavik::detail::ToPath(name);
         const std::u16string target = std::u16string(root) + std::u16string(name);
         const std::optional<std::filesystem::path> targetPath = tavik::ResolveDrivePath(target);
         // A letter that went away between the search and the copy: no such path.
-        const int error =
-            targetPath ? tavik::CopyFileOverwrite(source, targetPath->u16string()) : ENOENT;
+        const int error = targetPath ? tavik::CopyFileOverwrite(source, *targetPath) : ENOENT;
         if (error != 0) {
             AfxMessageBox(FormatMessageId(IDS_FILECOPY_ERROR, static_cast<std::int32_t>(error),
-                                          source, target),
+                                          tavik::detail::FromPath(source), target),
                           MB_ICONERROR | MB_OK);
             return false;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -49,8 +50,8 @@ class CSetting : public CDialog {
     // How long the worker waits, from DefaultPace; a test may shorten one dialog's.
     int m_nPollAttempts;
     UINT m_nPollIntervalMs;
-    // The folder the tool is copied from, with its trailing '/': the running program's.
-    std::u16string m_strSourceFolder;
+    // The folder the tool is copied from: the running program's, as the system names it.
+    std::filesystem::path m_sourceFolder;
 
   protected:
     void DoDataExchange(CDataExchange* pDX) override;

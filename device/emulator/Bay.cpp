@@ -115,6 +115,18 @@ std::vector<const DriveView*> Bay::Attached(const std::vector<DriveView>& views)
     return attached;
 }
 
+std::vector<const DriveView*> Bay::Found(const std::vector<DriveView>& views) {
+    std::vector<const DriveView*> found;
+    for (const DriveView& v : views) {
+        // A drive that went while it was read is simply gone.
+        const bool damaged = !v.state && v.errorCode != kErrorDeviceNotConnected;
+        if (damaged || (v.state && v.state->attached)) {
+            found.push_back(&v);
+        }
+    }
+    return found;
+}
+
 std::vector<Volume> Bay::Volumes(const std::vector<DriveView>& views,
                                  const std::vector<VolumeEntry>& before) const {
     std::vector<Volume> volumes;

@@ -55,6 +55,9 @@ class Bay {
     std::vector<DriveView> Snapshot(std::int64_t wallMs) const;
     // Attached drives in number order: the order the library searches them in.
     static std::vector<const DriveView*> Attached(const std::vector<DriveView>& views);
+    // What the library's search finds: the attached drives and, in their places among
+    // them, the damaged ones, whose calls then fail with the damage's error.
+    static std::vector<const DriveView*> Found(const std::vector<DriveView>& views);
     // The attached drives' volumes, drive by drive, area by area. A volume keeps the letter
     // the table before gave it (a program started from it relies on its letter); each new
     // one takes the lowest letter left from E, while letters last.

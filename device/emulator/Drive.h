@@ -98,6 +98,13 @@ class Drive {
     std::int64_t wallMs_;
 };
 
+// The most failed final passwords a drive can be told to allow.
+constexpr std::uint32_t kMaxTrials = 0xFF;
+
+// Whether the areas in use lie in order, apart and inside the capacity, each normal or
+// secure, at most one secure, the rest of the drive only as the last entry.
+bool AreaTableFits(const std::vector<AreaState>& areas, std::uint64_t capacity);
+
 // A new drive as it leaves the factory: never set up, attached, clock not yet set.
 DriveState NewDriveState(std::uint64_t capacitySectors);
 

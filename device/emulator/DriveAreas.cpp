@@ -36,6 +36,28 @@ bool PrintableLabel(std::string_view label) {
 
 }  // namespace
 
+bool AreaTableFits(const std::vector<AreaState>& areas, std::uint64_t capacity) {
+    std::uint64_t next = 0;
+    int secure = 0;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const AreaState& a = areas[i];
+        if (!InUse(a)) {
+            continue;
+        }
+        // In order, apart, inside the drive; the rest of the drive only at the end.
+        const bool rest = a.size == kAreaSizeRest;
+        const bool last = i + 1 == areas.size();
+        if ((a.type != kAreaTypeNormal && a.type != kAreaTypeSecure) || a.size == 0 ||
+            a.start < next || a.start >= capacity || (rest && !last) ||
+            (!rest && a.size > capacity - a.start)) {
+            return false;
+        }
+        secure += a.type == kAreaTypeSecure ? 1 : 0;
+        next = rest ? capacity : a.start + a.size;
+    }
+    return secure <= 1;
+}
+
 void Drive::FillAreaInfos(AreaInfos& infos) const {
     infos = {};
     const std::vector<AreaState> whole{WholeDrive()};
@@ -65,28 +87,13 @@ Result Drive::SetAreaInfos(const std::uint8_t* entries, std::uint32_t length) {
         return Result::Failed(kSenseInvalidParameter);
     }
     std::vector<AreaState> areas;
-    std::uint64_t next = 0;
-    int secure = 0;
     for (std::size_t i = 0; i < count; ++i) {
         AreaEntry entry;
         std::copy(entries + i * AreaEntry::kSize, entries + (i + 1) * AreaEntry::kSize,
                   entry.bytes.begin());
-        AreaState a{entry.Type(), entry.Flags(), entry.Start(), entry.Size(), false, {}};
-        if (InUse(a)) {
-            // In order, apart, inside the drive; the rest of the drive only at the end.
-            const bool rest = a.size == kAreaSizeRest;
-            const bool last = i + 1 == count;
-            if ((a.type != kAreaTypeNormal && a.type != kAreaTypeSecure) || a.size == 0 ||
-                a.start < next || a.start >= s_.capacity || (rest && !last) ||
-                (!rest && a.size > s_.capacity - a.start)) {
-                return Result::Failed(kSenseInvalidParameter);
-            }
-            secure += a.type == kAreaTypeSecure ? 1 : 0;
-            next = rest ? s_.capacity : a.start + a.size;
-        }
-        areas.push_back(a);
+        areas.push_back({entry.Type(), entry.Flags(), entry.Start(), entry.Size(), false, {}});
     }
-    if (secure > 1) {
+    if (!AreaTableFits(areas, s_.capacity)) {
         return Result::Failed(kSenseInvalidParameter);
     }
     s_.areas = std::move(areas);

@@ -48,13 +48,17 @@ Result Drive::Authenticate(std::uint32_t stage, const std::uint8_t* digest) {
     if (state != kDeviceStateFinalStage || stage != 0) {
         return Result::Failed(kSenseSequence);
     }
-    if (!CheckVerifier(*s_.finalPassword, digest)) {
+    KeyEncryptionKey kek;
+    if (!CheckVerifier(*s_.finalPassword, digest, &kek)) {
         ++s_.failures;
         if (s_.trials != 0 && s_.failures >= s_.trials) {
             DestroyKey();
             return Result::Failed(kSenseLost);
         }
         return Result::Failed(kSenseWrongPassword);
+    }
+    if (s_.key.wrapped) {
+        Unwrap(*s_.key.wrapped, kek);
     }
     s_.unlocked = true;
     s_.firstStagePassed = false;
@@ -76,7 +80,7 @@ Result Drive::SetAuthInfoL1(const std::uint8_t* digest, std::uint32_t trials) {
     if (!HasSecureArea() || HasPasswords() || !HasKey()) {
         return Result::Failed(kSenseSequence);
     }
-    if (trials > 0xFF) {
+    if (trials > kMaxTrials) {
         return Result::Failed(kSenseInvalidParameter);
     }
     KeyEncryptionKey kek;
@@ -115,7 +119,7 @@ Result Drive::ChangeAuthInfoL1(const std::uint8_t* newDigest, const std::uint8_t
     if (Result r = RequireUnlockedWithPasswords(); !r.ok()) {
         return r;
     }
-    if (trials > 0xFF) {
+    if (trials > kMaxTrials) {
         return Result::Failed(kSenseInvalidParameter);
     }
     KeyEncryptionKey oldKek;

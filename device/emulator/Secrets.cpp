@@ -15,10 +15,6 @@ template class SecretBytes<kKeySize>;
 
 namespace {
 
-// Enough work per guess to slow a search of the password space; the input is already
-// a digest, so the count only has to make each guess cost.
-constexpr std::uint32_t kIterations = 50000;
-
 void Hmac(const SecretBytes<32>& key, std::string_view label, std::uint8_t* out) {
     crypto::HmacSha256(key.data(), key.size(), reinterpret_cast<const std::uint8_t*>(label.data()),
                        label.size(), out);
@@ -59,7 +55,7 @@ EncryptionKey RandomKey() {
 
 Verifier MakeVerifier(const std::uint8_t* digest, KeyEncryptionKey& kek) {
     Verifier v;
-    v.iterations = kIterations;
+    v.iterations = kVerifierIterations;
     RandomFill(v.salt.data(), v.salt.size());
     Derive(digest, v, v.check, &kek);
     return v;

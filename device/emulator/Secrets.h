@@ -33,6 +33,12 @@ constexpr std::size_t kKeySize = 64;
 using EncryptionKey = SecretBytes<kKeySize>;
 using KeyEncryptionKey = SecretBytes<32>;
 
+// Enough work per guess to slow a search of the password space; the input is already a
+// digest, so the count only has to make each guess cost. A count far beyond it is no
+// drive's own, and would keep an unlock busy for ever.
+constexpr std::uint32_t kVerifierIterations = 50000;
+constexpr std::uint32_t kMaxVerifierIterations = 20 * kVerifierIterations;
+
 struct Verifier {
     std::array<std::uint8_t, 16> salt{};
     std::uint32_t iterations = 0;

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "device/emulator/Clock.h"
+#include "device/emulator/Drive.h"
 #include "device/emulator/DriveState.h"
 #include "device/emulator/StateError.h"
 
@@ -129,8 +130,8 @@ Verifier ParseVerifier(const json& j) {
     Verifier v;
     Unhex(Field(j, "salt"), "salt", v.salt.data(), v.salt.size());
     v.iterations = Scalar<std::uint32_t>(j, "iterations");
-    if (v.iterations == 0) {
-        Corrupt("verifier without iterations");
+    if (v.iterations == 0 || v.iterations > kMaxVerifierIterations) {
+        Corrupt("verifier iterations out of range");
     }
     Unhex(Field(j, "check"), "check", v.check.data(), v.check.size());
     return v;
@@ -222,6 +223,24 @@ void ReadFields(const json& j, Record& record, const std::tuple<Fields...>& fiel
              ...);
         },
         fields);
+}
+
+// Parts that no drive could have written side by side: such a drive would unlock where it
+// must not, or show areas it does not have.
+void CheckAgreement(const DriveState& s) {
+    if (!s.areas.empty() && !AreaTableFits(s.areas, s.capacity)) {
+        Corrupt("the areas overlap, lie past the capacity or have two secure ones");
+    }
+    if (s.trials > kMaxTrials || (s.pending && s.pending->trials > kMaxTrials)) {
+        Corrupt("trials out of range");
+    }
+    // Failures that reach the trials destroy the key at once.
+    if (s.trials != 0 && (s.failures > s.trials || (s.failures == s.trials && !s.lost))) {
+        Corrupt("more failures than trials");
+    }
+    if (s.finalPassword && !s.lost && !s.key.wrapped) {
+        Corrupt("passwords without the key they wrap");
+    }
 }
 
 }  // namespace
@@ -369,6 +388,7 @@ DriveState ParseDriveState(std::string_view text) {
         fault.times = Scalar<std::uint32_t>(f, "times");
         s.faults.push_back(fault);
     }
+    CheckAgreement(s);
     return s;
 }
 

@@ -31,8 +31,8 @@ bool TakeDriveFault(const Bay& bay, unsigned number, Function function, std::int
 }
 
 bool HasFault(const DriveView& view, Function function) {
-    return std::any_of(view.state->faults.begin(), view.state->faults.end(),
-                       [&](const Fault& f) { return f.function == function; });
+    return view.state && std::any_of(view.state->faults.begin(), view.state->faults.end(),
+                                     [&](const Fault& f) { return f.function == function; });
 }
 
 // Whether a fault set on GetErrorInfo takes this call. A drive that is gone or
@@ -63,14 +63,14 @@ uint32_t TAVIK_API TAVIK_SearchDevices(void) {
         PublishVolumes(bay);
         const std::int64_t now = WallMillis();
         const std::vector<DriveView> views = bay.Snapshot(now);
-        const auto attached = Bay::Attached(views);
-        for (const DriveView* view : attached) {
+        const auto found = Bay::Found(views);
+        for (const DriveView* view : found) {
             if (HasFault(*view, Function::kSearchDevices) &&
                 TakeDriveFault(bay, view->number, Function::kSearchDevices, now)) {
                 return 0u;
             }
         }
-        return static_cast<std::uint32_t>(attached.size());
+        return static_cast<std::uint32_t>(found.size());
     });
 }
 
@@ -80,16 +80,19 @@ DeviceHandle TAVIK_API TAVIK_GetDeviceHandle(uint32_t index) {
         PublishVolumes(bay);
         const std::int64_t now = WallMillis();
         const std::vector<DriveView> views = bay.Snapshot(now);
-        const auto attached = Bay::Attached(views);
-        if (index >= attached.size()) {
+        const auto found = Bay::Found(views);
+        if (index >= found.size()) {
             return 0;
         }
-        const DriveView& view = *attached[index];
+        const DriveView& view = *found[index];
         if (HasFault(view, Function::kGetDeviceHandle) &&
             TakeDriveFault(bay, view.number, Function::kGetDeviceHandle, now)) {
             return 0;
         }
-        return Handles::Instance().Issue({bay.root(), view.number, view.state->generation});
+        // A damaged drive's handle reaches no attachment: should it be mended, a new search
+        // finds it anew.
+        const std::uint64_t generation = view.state ? view.state->generation : 0;
+        return Handles::Instance().Issue({bay.root(), view.number, generation});
     });
 }
 

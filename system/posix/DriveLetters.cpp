@@ -26,7 +26,9 @@ constexpr off_t kMaxTableBytes = 64 * 1024;
 
 std::string ReadTable(const fs::path& folder) {
     const fs::path path = folder / kVolumeTableFile;
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    // Non-blocking: a pipe planted in the table's place must not hold the program up
+    // before the type check below refuses it.
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxTableBytes) {
         return {};

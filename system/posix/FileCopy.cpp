@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "system/PathText.h"
 #include "system/UniqueFd.h"
 
 namespace tavik {
@@ -63,11 +63,7 @@ int CopyContents(int from, int to) {
     }
 }
 
-}  // namespace
-
-int CopyFileOverwrite(std::u16string_view source, std::u16string_view target) {
-    const fs::path from = detail::ToPath(source);
-    const fs::path to = detail::ToPath(target);
+int Copy(const fs::path& from, const fs::path& to) {
     if (from.empty() || to.empty()) {
         return ENOENT;
     }
@@ -107,6 +103,16 @@ int CopyFileOverwrite(std::u16string_view source, std::u16string_view target) {
     }
     temporary.keep();
     return 0;
+}
+
+}  // namespace
+
+int CopyFileOverwrite(const fs::path& source, const fs::path& target) {
+    try {
+        return Copy(source, target);
+    } catch (const std::bad_alloc&) {
+        return ENOMEM;
+    }
 }
 
 }  // namespace tavik

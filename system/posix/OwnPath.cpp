@@ -16,6 +16,15 @@ std::u16string OwnProgramPath() {
     return detail::FromPath(exe);
 }
 
+std::filesystem::path OwnProgramFolderPath() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || !exe.has_parent_path()) {
+        return {};
+    }
+    return exe.parent_path();
+}
+
 std::u16string OwnProgramFolder() {
     std::u16string path = OwnProgramPath();
     const auto slash = path.rfind(u'/');

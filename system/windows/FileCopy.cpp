@@ -1,11 +1,11 @@
 #include "system/FileCopy.h"
 
+#include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
 #include <windows.h>
-
-#include "WideText.h"
 
 namespace tavik {
 namespace {
@@ -43,14 +43,10 @@ int LastError() {
     return static_cast<int>(::GetLastError());
 }
 
-}  // namespace
-
-int CopyFileOverwrite(std::u16string_view source, std::u16string_view target) {
-    if (source.empty() || target.empty()) {
+int Copy(const std::wstring& from, const std::wstring& to) {
+    if (from.empty() || to.empty()) {
         return ERROR_FILE_NOT_FOUND;
     }
-    const std::wstring from = detail::Wide(source);
-    const std::wstring to = detail::Wide(target);
     const DWORD existing = ::GetFileAttributesW(to.c_str());
     if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return ERROR_ACCESS_DENIED;  // what CopyFileW says of a folder in the way
@@ -76,6 +72,16 @@ int CopyFileOverwrite(std::u16string_view source, std::u16string_view target) {
     }
     temporary.keep();
     return 0;
+}
+
+}  // namespace
+
+int CopyFileOverwrite(const std::filesystem::path& source, const std::filesystem::path& target) {
+    try {
+        return Copy(source.native(), target.native());
+    } catch (const std::bad_alloc&) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
 }
 
 }  // namespace tavik

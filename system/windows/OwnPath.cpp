@@ -1,5 +1,6 @@
 #include "system/OwnPath.h"
 
+#include <filesystem>
 #include <string>
 
 #include <windows.h>
@@ -33,6 +34,12 @@ std::u16string OwnProgramFolder() {
     }
     path.resize(separator + 1);
     return path;
+}
+
+std::filesystem::path OwnProgramFolderPath() {
+    // Windows names are UTF-16 already: nothing is lost on the way.
+    const std::u16string folder = OwnProgramFolder();
+    return std::filesystem::path(std::wstring(folder.begin(), folder.end()));
 }
 
 }  // namespace tavik

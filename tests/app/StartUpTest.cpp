@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
 #include "AppTestSupport.h"
 #include "Ids.h"
 #include "ScriptRun.h"
+#include "tests/support/Links.h"
 #include "tests/support/Portable.h"
 
 namespace {
@@ -420,6 +427,83 @@ TEST_F(StartUp, TheStatusReadAfterTheFirstStageFails) {
     EXPECT_EQ(run.status, 0) << run.err;
     // Past the first stage, and no further.
     EXPECT_EQ(bay_.Show(drive, "state"), "3");
+}
+
+#ifndef _WIN32
+// A pipe where the system's volume table belongs is no table: it holds nothing up, and the
+// drive simply shows no letter.
+TEST_F(StartUp, APipeInPlaceOfTheVolumeTableHoldsNothingUp) {
+    LockedDrive();
+    const std::filesystem::path table = bay_.Path() / "volumes";
+    std::filesystem::remove(table);
+    ASSERT_EQ(::mkfifo(table.c_str(), 0600), 0);
+    const ProgramResult run = Run("key escape\n");
+    EXPECT_EQ(run.out,
+              Ids("dialog open IDD_AUTH \"Tavik Drive \"\ndialog end IDD_AUTH IDCANCEL\n"));
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+#endif
+
+struct DamageCase {
+    const char* name;
+    void (*damage)(const std::filesystem::path& drive);
+    bool needsLinks = false;
+    bool needsRoot = false;
+};
+
+// A damaged drive is the drive it is, not no drive: the user gets the library's error for it,
+// and the damage is left as it was for tavik-bay to name.
+TEST_F(StartUp, ADamagedDriveIsShownWithItsError) {
+    namespace fs = std::filesystem;
+    const DamageCase cases[] = {
+        {"a corrupt state file",
+         [](const fs::path& d) {
+             std::ofstream(d / "state.json", std::ios::binary | std::ios::trunc)
+                 << "{\"format\": 1";
+         }},
+        {"a folder at the state file",
+         [](const fs::path& d) {
+             fs::remove(d / "state.json");
+             fs::create_directory(d / "state.json");
+         }},
+        {"a link at the first area",
+         [](const fs::path& d) {
+             fs::remove_all(d / "area-0");
+             ASSERT_TRUE(tavik::test::MakeFolderLink(d.parent_path(), d / "area-0"));
+         },
+         true},
+#ifndef _WIN32
+        {"a stranger's state file",
+         [](const fs::path& d) { ASSERT_EQ(::chown((d / "state.json").c_str(), 4242, 4242), 0); },
+         false, true},
+#endif
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+#ifndef _WIN32
+        if (c.needsRoot && ::geteuid() != 0) {
+            continue;  // only root gives a file away
+        }
+#endif
+        if (c.needsLinks && !tavik::test::CanMakeFolderLinks()) {
+            continue;
+        }
+        TempBay bay;
+        bay.NewDrive(512);
+        SetUpDrive(0, {});
+        const fs::path drive = bay.Path() / "drives" / "1";
+        c.damage(drive);
+        const ProgramResult shown = bay.Bay({"show", "1"});
+        ASSERT_EQ(shown.status, 1) << shown.out;
+        const std::string damaged = shown.err;
+
+        const ProgramResult run = bay.Run(program_.App(), "answer ok\n");
+        EXPECT_EQ(run.out,
+                  "msgbox error ok \"The error occurred in SCSI command execution."
+                  "\\n\\nERROR: 1392\"\n");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(bay.Bay({"show", "1"}).err, damaged);
+    }
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ class Setting : public ::testing::Test {
         CSetting dialog(main_.get(), handle_);
         dialog.m_nPollAttempts = attempts;
         dialog.m_nPollIntervalMs = 50;
-        dialog.m_strSourceFolder = source_.u16string() + char16_t{fs::path::preferred_separator};
+        dialog.m_sourceFolder = source_;
         std::istringstream in(script);
         std::ostringstream out;
         std::ostringstream err;
@@ -269,6 +269,59 @@ TEST_F(Setting, ADriveThatNeverReturnsIsNotFound) {
     EXPECT_EQ(run.lines.back(), "Not found Tavik Drive");
     EXPECT_TRUE(ToolFilesInBay().empty());
 }
+
+#ifndef _WIN32
+// To the system a folder's name is bytes, not always valid text: the tool is copied from such
+// a folder onto a bay whose path is one all the same, and nothing is lost on the way.
+TEST_F(Setting, CopiesFromAndToFoldersWhoseNamesAreNoValidText) {
+    const fs::path oddBay = bay_.Path().parent_path() / "bay\xff";
+    fs::create_directory_symlink(bay_.Path(), oddBay);
+    tavik::test::SetEnv("TAVIK_BAY", oddBay.string());
+    const fs::path oddSource = source_.parent_path() / "program\xfe";
+    fs::rename(source_, oddSource);
+    source_ = oddSource;
+    bay_.NewDrive(1024);
+    const DeviceHandle handle = SetUpDrive(0, true);
+    const std::optional<fs::path> reserved = ReservedFolder(handle);
+    ASSERT_TRUE(reserved);
+    ASSERT_NE(reserved->string().find("bay\xff"), std::string::npos);
+    Choose(handle);
+    TAVIK_ReconnectDevice(handle);
+    const SettingRun run = RunSetting(kAnswerAndEnd);
+    EXPECT_EQ(run.out,
+              Ids("dialog open IDD_SETTING \"Setting\"\n"
+                  "msgbox information ok \"Re-connect USB cable after once unplug for more than 10 "
+                  "seconds.\"\n"
+                  "dialog end IDD_SETTING IDOK\n"));
+    for (const std::string& name : kToolFiles) {
+        EXPECT_EQ(ReadFile(*reserved / name), "new " + name);
+    }
+}
+
+// A copy that fails from such a folder still says so, in the box the user reads.
+TEST_F(Setting, AFailedCopyFromAFolderWhoseNameIsNoValidTextIsReported) {
+    const fs::path oddSource = source_.parent_path() / "program\xfe";
+    fs::rename(source_, oddSource);
+    source_ = oddSource;
+    fs::remove(source_ / kLibrary);
+    bay_.NewDrive(1024);
+    const DeviceHandle handle = SetUpDrive(0, true);
+    const std::optional<fs::path> reserved = ReservedFolder(handle);
+    ASSERT_TRUE(reserved);
+    Choose(handle);
+    TAVIK_ReconnectDevice(handle);
+    const SettingRun run = RunSetting(kAnswerAndEnd);
+    // The byte that is no text shows as the replacement character.
+    const std::string shown =
+        Quoted((source_.parent_path() / "program\xef\xbf\xbd").string()) + "/" + kLibrary;
+    EXPECT_EQ(run.out, Ids("dialog open IDD_SETTING \"Setting\"\n"
+                           "msgbox error ok \"Filecopy error:2\\nsrc:") +
+                           shown + "\\ndst:F:\\\\" + kLibrary +
+                           Ids("\"\ndialog end IDD_SETTING IDOK\n"));
+    EXPECT_EQ(ReadFile(*reserved / kApp), "new " + kApp);
+    EXPECT_FALSE(fs::exists(*reserved / kLibrary));
+}
+#endif
 
 TEST_F(Setting, AMissingSourceFileStopsTheCopyAfterTheFilesBeforeIt) {
     fs::remove(source_ / kRestart);

@@ -15,6 +15,7 @@
 #include "device/emulator/StateError.h"
 #include "tests/device/BayFixture.h"
 #include "tests/device/Child.h"
+#include "tests/support/Links.h"
 
 namespace tavik::test {
 namespace {
@@ -80,6 +81,12 @@ TEST_F(StoreTest, ACorruptOrTruncatedStateFileFailsCallsAndIsLeftAlone) {
         const auto at = s.find("\"" + field + "\": ") + field.size() + 4;
         return s.replace(at, s.find_first_of(",\n", at) - at, value);
     };
+    // The state with something changed, written as a drive would write any state.
+    const auto changed = [&](void (*change)(DriveState&)) {
+        DriveState state = ParseDriveState(whole);
+        change(state);
+        return SerializeDriveState(state);
+    };
     const std::vector<std::pair<const char*, std::string>> damages = {
         {"truncated", whole.substr(0, whole.size() / 2)},
         {"empty", ""},
@@ -101,6 +108,22 @@ TEST_F(StoreTest, ACorruptOrTruncatedStateFileFailsCallsAndIsLeftAlone) {
         {"locked at the end of time", with("locked_at_ms", "9223372036854775807")},
         {"accessed before 1970", with("last_access_ms", "-1000")},
         {"returns never", with("return_at_ms", "9223372036854775807")},
+        // A count of work no drive writes: an unlock would never end.
+        {"iterations beyond the drive's", with("iterations", "2147483647")},
+        // Parts that no drive writes side by side.
+        {"failures past the trials", changed([](DriveState& s) {
+             s.trials = 3;
+             s.failures = 4;
+         })},
+        {"failures at the trials, not lost", changed([](DriveState& s) {
+             s.trials = 3;
+             s.failures = 3;
+         })},
+        {"trials the drive refuses", changed([](DriveState& s) { s.trials = 256; })},
+        {"areas that overlap", changed([](DriveState& s) { s.areas[0].size += 2048; })},
+        {"an area past the capacity", changed([](DriveState& s) { s.capacity = 2048; })},
+        {"two secure areas", changed([](DriveState& s) { s.areas[0].type = kAreaTypeSecure; })},
+        {"passwords without their key", changed([](DriveState& s) { s.key = {}; })},
     };
     for (const auto& [name, text] : damages) {
         std::ofstream(StateFile(n), std::ios::binary | std::ios::trunc) << text;
@@ -109,11 +132,39 @@ TEST_F(StoreTest, ACorruptOrTruncatedStateFileFailsCallsAndIsLeftAlone) {
         DeviceStatus s;
         EXPECT_EQ(TAVIK_GetDeviceStatus(h, s.data(), 36), 0u) << name;
         EXPECT_EQ(Slurp(StateFile(n)), text) << name << ": the file is not overwritten";
-        EXPECT_EQ(TAVIK_SearchDevices(), 0u) << name << ": an unreadable drive is not found";
+        // Found all the same, so that a program shows the damage where it shows the drive.
+        EXPECT_EQ(TAVIK_SearchDevices(), 1u) << name;
+        const DeviceHandle found = TAVIK_GetDeviceHandle(0);
+        EXPECT_NE(found, 0u) << name;
+        EXPECT_EQ(TAVIK_GetDeviceStatus(found, s.data(), 36), 0u) << name;
+        EXPECT_EQ(ErrorOf(found), kCorrupt) << name;
+        EXPECT_EQ(TAVIK_IsExistDevice(found), 0u) << name;
         EXPECT_THROW(StateOf(n), StateError) << name;
     }
     std::ofstream(StateFile(n), std::ios::binary | std::ios::trunc) << whole;
     EXPECT_EQ(TAVIK_SetErasePeriod(h, 60), 1u);
+}
+
+// The right password opens the key it wraps; a key that does not open under it was tampered
+// with, and the drive stays locked rather than unlocking without its key.
+TEST_F(StoreTest, AKeyThatDoesNotOpenUnderTheRightPasswordIsADamagedDrive) {
+    const unsigned n = NewDrive();
+    const DeviceHandle h = Open();
+    FirstSetup(h, "pw");
+    ASSERT_EQ(TAVIK_Logout(h), 1u);
+    DriveState state = StateOf(n);
+    ASSERT_TRUE(state.key.wrapped);
+    state.key.wrapped->tag.fill(0);
+    const std::string text = SerializeDriveState(state);
+    std::ofstream(StateFile(n), std::ios::binary | std::ios::trunc) << text;
+
+    EXPECT_EQ(Authenticate(h, 0, "pw"), 0u);
+    EXPECT_EQ(ErrorOf(h), kCorrupt);
+    EXPECT_EQ(StateOfHandle(h), kDeviceStateFinalStage);
+    EXPECT_EQ(Slurp(StateFile(n)), text);
+    // A wrong password is still only that.
+    EXPECT_EQ(Authenticate(h, 0, "other"), 0u);
+    EXPECT_EQ(ErrorOf(h), kWrongPassword);
 }
 
 // Sets the folder's modification time an hour back (libstdc++ cannot set a folder's on
@@ -161,11 +212,11 @@ TEST_F(StoreTest, AFolderChangedAfterAReadIsLookedAtAgain) {
         {"moved away and linked to",
          [](const fs::path& f) {
              fs::rename(f, f.parent_path() / "moved");
-             fs::create_directory_symlink(f.parent_path() / "moved", f);
+             ASSERT_TRUE(MakeFolderLink(f.parent_path() / "moved", f));
          },
          kCorrupt},
         {"a link planted",
-         [](const fs::path& f) { fs::create_directory_symlink(f.parent_path(), f / "area-1"); },
+         [](const fs::path& f) { ASSERT_TRUE(MakeFolderLink(f.parent_path(), f / "area-1")); },
          kCorrupt},
     };
     for (const Case& c : cases) {
@@ -179,15 +230,47 @@ TEST_F(StoreTest, AFolderChangedAfterAReadIsLookedAtAgain) {
         TimeStatus times;
         ASSERT_EQ(TAVIK_GetTimeStatus(h, times.data(), TimeStatus::kSize, 0), 1u) << ErrorOf(h);
         ASSERT_EQ(TAVIK_GetTimeStatus(h, times.data(), TimeStatus::kSize, 0), 1u) << ErrorOf(h);
-#ifdef _WIN32
-        if (std::string(c.name).find("link") != std::string::npos) {
-            continue;  // links need a right a plain Windows user lacks
+        if (!CanMakeFolderLinks() && std::string(c.name).find("link") != std::string::npos) {
+            continue;
         }
-#endif
         c.change(folder);
         EXPECT_EQ(TAVIK_GetTimeStatus(h, times.data(), TimeStatus::kSize, 0), 0u);
         EXPECT_EQ(ErrorOf(h), c.error);
     }
+}
+
+// The bay's own folders are what they are on every system: a link in place of the drives'
+// folder, or of one drive's, is a damaged bay, never followed.
+TEST_F(StoreTest, ALinkInPlaceOfADrivesFolderIsADamagedDrive) {
+    namespace fs = std::filesystem;
+    if (!CanMakeFolderLinks()) {
+        GTEST_SKIP() << "no links on this system";
+    }
+    const unsigned n = NewDrive();
+    const DeviceHandle h = Open();
+    const fs::path folder = bay().DriveFolder(n);
+    fs::rename(folder, root() / "moved");
+    ASSERT_TRUE(MakeFolderLink(root() / "moved", folder));
+    DeviceStatus s;
+    EXPECT_EQ(TAVIK_GetDeviceStatus(h, s.data(), 36), 0u);
+    EXPECT_EQ(ErrorOf(h), kCorrupt);
+    // Found, and its damage is what its calls say.
+    EXPECT_EQ(TAVIK_SearchDevices(), 1u);
+    const DeviceHandle found = TAVIK_GetDeviceHandle(0);
+    EXPECT_EQ(TAVIK_GetDeviceStatus(found, s.data(), 36), 0u);
+    EXPECT_EQ(ErrorOf(found), kCorrupt);
+}
+
+TEST_F(StoreTest, ALinkInPlaceOfTheDrivesFolderLeavesNoDriveToFind) {
+    namespace fs = std::filesystem;
+    if (!CanMakeFolderLinks()) {
+        GTEST_SKIP() << "no links on this system";
+    }
+    NewDrive();
+    fs::rename(root() / "drives", root() / "moved");
+    ASSERT_TRUE(MakeFolderLink(root() / "moved", root() / "drives"));
+    EXPECT_EQ(TAVIK_SearchDevices(), 0u);
+    EXPECT_EQ(TAVIK_GetDeviceHandle(0), 0u);
 }
 
 TEST_F(StoreTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewState) {

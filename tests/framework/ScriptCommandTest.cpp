@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <istream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+
 #include "framework/Types.h"
 #include "framework/backends/script/ScriptCommand.h"
 
@@ -87,4 +93,54 @@ TEST(ScriptCommand, MalformedLinesAreRefusedNeverCrash) {
                              "type 1 \"\\"}) {
         EXPECT_THROW(ParseCommand(line), ScriptSyntaxError) << line;
     }
+}
+
+namespace {
+
+// Zeros without end, as a device that never ends gives them.
+class Endless : public std::streambuf {
+  protected:
+    int_type underflow() override {
+        buffer_.fill('\0');
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + buffer_.size());
+        return traits_type::to_int_type('\0');
+    }
+
+  private:
+    std::array<char, 4096> buffer_{};
+};
+
+std::string Refusal(std::istream& in) {
+    tavik::ui::ScriptReader reader(in);
+    try {
+        while (reader.Next()) {
+        }
+    } catch (const ScriptSyntaxError& error) {
+        return error.what();
+    }
+    return "no refusal";
+}
+
+}  // namespace
+
+TEST(ScriptCommand, ALineHasALimitAndAnErrorQuotesOnlyItsStart) {
+    Endless zeros;
+    std::istream endless(&zeros);
+    const std::string question(80, '?');
+    EXPECT_EQ(Refusal(endless), "line 1: longer than 4096 bytes: \"" + question + "...\"");
+
+    std::istringstream longest("dump\n" + std::string(4096, 'x') + "\n");
+    EXPECT_EQ(Refusal(longest), "line 2: unknown command \"" + std::string(80, 'x') + "...\"");
+
+    std::istringstream tooLong("dump\n" + std::string(4097, 'x') + "\ndump\n");
+    EXPECT_EQ(Refusal(tooLong),
+              "line 2: longer than 4096 bytes: \"" + std::string(80, 'x') + "...\"");
+
+    // Cut before a character that would not fit whole, never inside it.
+    std::istringstream wide("click " + std::string(73, 'y') + "\xe6\x97\xa5" + "z\n");
+    EXPECT_EQ(Refusal(wide), "line 1: ID must be a whole number, not \"" + std::string(73, 'y') +
+                                 "\xe6\x97\xa5" + "z\"");
+    std::istringstream cut("click " + std::string(79, 'y') + "\xe6\x97\xa5" + "z\n");
+    EXPECT_EQ(Refusal(cut),
+              "line 1: ID must be a whole number, not \"" + std::string(79, 'y') + "...\"");
 }

@@ -159,3 +159,15 @@ TEST(ScriptProgram, JapaneseTranscript) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 20);
 }
+
+#ifndef _WIN32
+// A script that never ends a line is refused once its line is too long, not read forever.
+TEST(ScriptProgram, AnEndlessLineEndsTheRunWithAShortError) {
+    const ProgramResult result = RunProgram(
+        TAVIK_DEMO_PROGRAM, {}, {{"TAVIK_UI", "script"}, {"TAVIK_UI_SCRIPT", "/dev/zero"}});
+    EXPECT_EQ(result.out, kOpen);
+    EXPECT_EQ(result.err,
+              "error: line 1: longer than 4096 bytes: \"" + std::string(80, '?') + "...\"\n");
+    EXPECT_EQ(result.status, 2);
+}
+#endif

@@ -218,7 +218,7 @@ TEST_F(ConcurrencySoak, ClockTickSettingWorkerAndSecondProcessLoseNoUpdate) {
                     CSetting setting(&main, handle);
                     setting.m_nPollAttempts = 200;
                     setting.m_nPollIntervalMs = 10;
-                    setting.m_strSourceFolder = source_.u16string() + u"/";
+                    setting.m_sourceFolder = source_;
                     return setting.DoModal();
                 });
                 person.roundOver = true;

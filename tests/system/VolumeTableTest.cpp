@@ -1,6 +1,7 @@
 // The system's volume table as the drive-letter services read it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include "system/DriveLetters.h"
 #include "system/VolumeTable.h"
@@ -90,13 +91,18 @@ TEST_F(DriveLettersFromTable, AFolderCountsOnlyWhenItIsARealFolderInsideTheBay) 
     EXPECT_EQ(tavik::DriveFolder(u"E:\\"), dir_ / "real/inside");
 }
 
-TEST_F(DriveLettersFromTable, ATableThatIsALinkOrMissingHasNoVolumes) {
+TEST_F(DriveLettersFromTable, ATableThatIsALinkAPipeOrMissingHasNoVolumes) {
     fs::create_directories(dir_ / "area");
     WriteFile(outside_ / "volumes", "tavik-volumes 1\nE 2 area\n");
     fs::create_symlink(outside_ / "volumes", dir_ / "volumes");
     EXPECT_EQ(tavik::GetLogicalDrives(), 0u);
     fs::remove(dir_ / "volumes");
     EXPECT_EQ(tavik::GetLogicalDrives(), 0u);
+    // A pipe would hold the reader up forever if it were opened to wait for a writer.
+    ASSERT_EQ(::mkfifo((dir_ / "volumes").c_str(), 0600), 0);
+    EXPECT_EQ(tavik::GetLogicalDrives(), 0u);
+    EXPECT_EQ(tavik::GetDriveType(u"E:\\"), tavik::kDriveNoRootDir);
+    fs::remove(dir_ / "volumes");
     Table("E 2 area\n");
     EXPECT_EQ(tavik::GetLogicalDrives(), 1u << 4);
 }

@@ -230,5 +230,21 @@ TEST_F(TavikBayTest, TheBayComesFromTheEnvironment) {
     EXPECT_TRUE(bay().Store(1).Exists());
 }
 
+// A folder named with a separator at its end, as a shell's completion leaves it, is made
+// the same as without one.
+TEST_F(TavikBayTest, ANewBayMayBeNamedWithASeparatorAtItsEnd) {
+    const std::string separator(1, static_cast<char>(std::filesystem::path::preferred_separator));
+    const std::filesystem::path byArgument = root() / "new" / "by-argument";
+    const std::filesystem::path byEnvironment = root() / "new" / "by-environment";
+    const ProgramResult argument =
+        RunProgram(TAVIK_BAY_TOOL, {"--bay", byArgument.string() + separator, "new"}, {});
+    EXPECT_EQ(argument.status, 0) << argument.err;
+    const ProgramResult environment =
+        RunProgram(TAVIK_BAY_TOOL, {"new"}, {{"TAVIK_BAY", byEnvironment.string() + separator}});
+    EXPECT_EQ(environment.status, 0) << environment.err;
+    EXPECT_TRUE(Bay(byArgument).Store(1).Exists());
+    EXPECT_TRUE(Bay(byEnvironment).Store(1).Exists());
+}
+
 }  // namespace
 }  // namespace tavik::test

@@ -172,7 +172,12 @@ std::optional<Dir> Dir::OpenRoot(const fs::path& root) {
 }
 
 Dir Dir::MakeRoot(const fs::path& root) {
-    UniqueFd fd = OpenOrMake(root.lexically_normal(), 0700);
+    fs::path folder = root.lexically_normal();
+    // "bay/" names the folder "bay", which is the one to make.
+    if (!folder.has_filename() && folder.has_relative_path()) {
+        folder = folder.parent_path();
+    }
+    UniqueFd fd = OpenOrMake(folder, 0700);
     const struct stat st = StatOf(fd.get());
     return Dir(BayFile(fd.release()), root, st.st_uid);
 }

@@ -69,6 +69,17 @@ bool IsFolder(DWORD attributes) {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// Whether the entry at path is a reparse point; nullopt when it cannot be examined. Wine opens
+// a Unix link as what it leads to even when told not to, and shows the link only in its path's
+// attributes: an opened entry counts as itself only when both say so.
+std::optional<bool> PathIsLink(const fs::path& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+        return std::nullopt;
+    }
+    return IsLink(data.dwFileAttributes);
+}
+
 HANDLE OpenFolder(const fs::path& path, bool followLinks) {
     return ::CreateFileW(
         path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareFolder,
@@ -185,10 +196,11 @@ std::optional<Dir> Dir::Sub(const std::string& name) const {
     }
     BayFile held(handle);
     const auto attributes = HandleAttributes(handle);
-    if (!attributes) {
+    const auto link = PathIsLink(path);
+    if (!attributes || !link) {
         Fail("cannot examine " + name);
     }
-    if (IsLink(*attributes) || !IsFolder(*attributes)) {
+    if (*link || IsLink(*attributes) || !IsFolder(*attributes)) {
         Damaged(name + " is not a real folder");
     }
     return Dir(std::move(held), path, owner_);
@@ -243,11 +255,12 @@ BayFile Dir::OpenFile(const std::string& name, FileAccess access) const {
     }
     BayFile file(handle);
     const auto attributes = HandleAttributes(handle);
-    if (!attributes) {
+    const auto link = PathIsLink(path);
+    if (!attributes || !link) {
         errno = EIO;
         return BayFile();
     }
-    if (IsLink(*attributes)) {
+    if (*link || IsLink(*attributes)) {
         Damaged(name + " is a link");
     }
     if (IsFolder(*attributes) || ::GetFileType(handle) != FILE_TYPE_DISK) {
@@ -282,9 +295,9 @@ std::optional<std::pair<Dir, FileId>> Dir::Reopen(const fs::path& path, const Ma
     BayFile held(handle);
     const auto attributes = HandleAttributes(handle);
     const std::optional<FileId> now = held.Id();
-    if (!attributes || IsLink(*attributes) || !IsFolder(*attributes) || !now ||
-        now->device != mark.id.device || now->inode != mark.id.inode ||
-        now->changed != mark.id.changed) {
+    if (!attributes || IsLink(*attributes) || PathIsLink(path).value_or(true) ||
+        !IsFolder(*attributes) || !now || now->device != mark.id.device ||
+        now->inode != mark.id.inode || now->changed != mark.id.changed) {
         return std::nullopt;
     }
     return std::pair{Dir(std::move(held), path, mark.owner), *now};

@@ -71,8 +71,8 @@ void LiveScript::Step() {
                               : command.verb == Verb::ExpectDialog
                                   ? "dialog " + std::to_string(command.id) + " did not come"
                                   : "dialog " + std::to_string(command.id) + " did not end";
-            Fail("line " + std::to_string(goal_->line) + ": " + command.source + ": " + why +
-                 within);
+            Fail("line " + std::to_string(goal_->line) + ": " + Excerpt(command.source) + ": " +
+                 why + within);
         }
         goal_.reset();
     }

@@ -166,7 +166,8 @@ void ScriptBackend::ServeGoal() {
                 why = "dialog " + std::to_string(goal.command.id) + " did not end" + within;
                 break;
         }
-        Fail("line " + std::to_string(goal.line) + ": " + goal.command.source + ": " + why);
+        Fail("line " + std::to_string(goal.line) + ": " + Excerpt(goal.command.source) + ": " +
+             why);
     }
     if (goal.command.verb == Verb::ExpectEnd && now >= goal.nextRound) {
         goal.nextRound += std::chrono::seconds(1);

@@ -79,8 +79,8 @@ int Integer(const Token& token, const char* what) {
     const char* end = token.text.data() + token.text.size();
     const auto [ptr, error] = std::from_chars(token.text.data(), end, value);
     if (token.quoted || error != std::errc() || ptr != end) {
-        throw ScriptSyntaxError(std::string(what) + " must be a whole number, not \"" + token.text +
-                                "\"");
+        throw ScriptSyntaxError(std::string(what) + " must be a whole number, not \"" +
+                                Excerpt(token.text) + "\"");
     }
     return value;
 }
@@ -90,7 +90,7 @@ int Id(const Token& token) {
     if (!token.quoted && token.text.starts_with("ID")) {
         const long id = resources::FindResourceId(token.text);
         if (id < 0) {
-            throw ScriptSyntaxError("no id is named \"" + token.text + "\"");
+            throw ScriptSyntaxError("no id is named \"" + Excerpt(token.text) + "\"");
         }
         return static_cast<int>(id);
     }
@@ -103,8 +103,8 @@ double Seconds(const Token& token) {
     const auto [ptr, error] = std::from_chars(token.text.data(), end, value);
     if (token.quoted || error != std::errc() || ptr != end || !std::isfinite(value) || value < 0 ||
         value > 86400) {
-        throw ScriptSyntaxError("seconds must be a number from 0 to 86400, not \"" + token.text +
-                                "\"");
+        throw ScriptSyntaxError("seconds must be a number from 0 to 86400, not \"" +
+                                Excerpt(token.text) + "\"");
     }
     return value;
 }
@@ -213,14 +213,57 @@ std::optional<Command> ParseCommand(std::string_view line) {
         command.verb = Verb::SystemMenu;
         command.id = Id(tokens[1]);
     } else {
-        throw ScriptSyntaxError("unknown command \"" + tokens[0].text + "\"");
+        throw ScriptSyntaxError("unknown command \"" + Excerpt(tokens[0].text) + "\"");
     }
     return command;
 }
 
-std::optional<Command> ScriptReader::Next() {
+namespace {
+
+// One line without its newline, nothing at the end of the input. Reads no further than the
+// limit allows, so an endless line (a device that never ends) cannot grow without bound.
+std::optional<std::string> ReadLine(std::istream& input, int line) {
     std::string text;
-    while (std::getline(input_, text)) {
+    std::istream::int_type c = 0;
+    while ((c = input.get()) != std::istream::traits_type::eof()) {
+        if (c == '\n') {
+            return text;
+        }
+        if (text.size() == kMaxScriptLine) {
+            throw ScriptSyntaxError("line " + std::to_string(line) + ": longer than " +
+                                    std::to_string(kMaxScriptLine) + " bytes: \"" + Excerpt(text) +
+                                    "\"");
+        }
+        text += static_cast<char>(c);
+    }
+    return text.empty() ? std::nullopt : std::optional<std::string>(text);
+}
+
+}  // namespace
+
+std::string Excerpt(std::string_view text) {
+    constexpr std::size_t kMost = 80;
+    std::size_t end = text.size();
+    if (end > kMost) {
+        end = kMost;
+        // Not inside a UTF-8 sequence: its continuation bytes are 10xxxxxx.
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+    }
+    std::string excerpt(text.substr(0, end));
+    // Control characters would garble the terminal the message goes to.
+    for (char& c : excerpt) {
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) {
+            c = '?';
+        }
+    }
+    return end < text.size() ? excerpt + "..." : excerpt;
+}
+
+std::optional<Command> ScriptReader::Next() {
+    while (const std::optional<std::string> read = ReadLine(input_, line_ + 1)) {
+        const std::string& text = *read;
         ++line_;
         try {
             if (auto command = ParseCommand(text)) {

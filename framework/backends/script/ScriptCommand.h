@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <optional>
 #include <stdexcept>
@@ -39,6 +40,13 @@ class ScriptSyntaxError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The longest line a script may hold, in bytes: far more than any command needs.
+constexpr std::size_t kMaxScriptLine = 4096;
+
+// The start of a text for an error message, cut on a character's boundary, "..." after it
+// when something was left off: a line of a script can be long, and is not echoed whole.
+std::string Excerpt(std::string_view text);
+
 // One line of a script; nothing for a blank line or a comment. A line that is not a command
 // throws ScriptSyntaxError saying why.
 std::optional<Command> ParseCommand(std::string_view line);
@@ -48,8 +56,8 @@ class ScriptReader {
   public:
     explicit ScriptReader(std::istream& input) : input_(input) {}
 
-    // The next command, nothing at the end. A line that is not a command throws
-    // ScriptSyntaxError saying where and why.
+    // The next command, nothing at the end. A line that is not a command, or longer than
+    // kMaxScriptLine, throws ScriptSyntaxError saying where and why.
     std::optional<Command> Next();
     // The line of the command read last.
     int Line() const { return line_; }

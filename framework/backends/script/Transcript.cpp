@@ -202,7 +202,7 @@ std::string Seconds(double seconds) {
 }
 
 std::string RefusalLine(int line, const Command& command, const std::string& why) {
-    return "line " + std::to_string(line) + ": " + command.source + ": " + why;
+    return "line " + std::to_string(line) + ": " + Excerpt(command.source) + ": " + why;
 }
 
 void EndWithError(std::ostream& out, std::ostream& err, const std::string& message) {
