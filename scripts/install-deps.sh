@@ -11,6 +11,8 @@ packages=(
 )
 # The Windows programs' icon is made from the rendered PNGs.
 packages+=(icoutils)
+# The Windows installer (an MSI) is made by wixl; msitools reads it back in its test.
+packages+=(wixl msitools)
 
 missing=()
 for p in "${packages[@]}"; do
