@@ -230,7 +230,7 @@ struct ReadControl {
 struct ReadDialog {
     std::u16string caption;
     DluSize size;
-    int points = 0;
+    std::optional<Font> font;  // its face is in `face`
     std::u16string face;
     std::vector<ReadControl> controls;
 };
@@ -256,11 +256,12 @@ std::optional<ReadDialog> ReadDialogResource(std::span<const std::uint8_t> bytes
     in.NameOrOrdinal();  // class
     dialog.caption = in.Text();
     if ((style & kDsSetFont) != 0) {
-        dialog.points = static_cast<int>(in.Word());
+        const int points = static_cast<int>(in.Word());
         in.Word();  // weight
         in.Byte();  // italic
         in.Byte();  // character set
         dialog.face = in.Text();
+        dialog.font = Font{{}, points};
     }
     for (unsigned i = 0; i < count && in.Ok(); ++i) {
         ReadControl control;
@@ -384,14 +385,18 @@ bool EditedTemplate::Take(std::span<const std::uint8_t> resource, Language langu
         }
     }
     const bool japanese = language == Language::Japanese;
-    const Font font{Keep(read->face), read->points};
     (japanese ? dialog_.captionJa : dialog_.caption) = Keep(read->caption);
+    // A resource without a font of its own leaves the template's.
+    std::optional<Font> font;
+    if (read->font) {
+        font = Font{Keep(read->face), read->font->points};
+    }
     if (japanese) {
         dialog_.sizeJa = read->size;
-        dialog_.fontJa = font;
+        dialog_.fontJa = font ? font : dialog_.fontJa;
     } else {
         dialog_.size = read->size;
-        dialog_.font = font;
+        dialog_.font = font.value_or(dialog_.font);
     }
     for (std::size_t i = 0; i < read->controls.size(); ++i) {
         ControlTemplate& control = dialog_.controls[i];

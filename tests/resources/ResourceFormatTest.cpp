@@ -57,6 +57,28 @@ TEST(ResourceFormat, ATranslatedResourceGivesItsTextsInItsLanguage) {
     EXPECT_EQ(shown.controls[0].Text(Language::English), base.controls[0].text);
 }
 
+// A dialog resource need not name a font (no DS_SETFONT): the template's then stands.
+TEST(ResourceFormat, AResourceWithoutAFontKeepsTheTemplatesFont) {
+    const DialogTemplate& base = *FindTemplate(IDD_SETTING);
+    const std::vector<std::uint8_t> withFont = DialogResource(base, Language::English);
+    const auto align = [](std::size_t at) { return (at + 3) / 4 * 4; };
+    // The caption starts at byte 30; the font (points, weight, italic, character set,
+    // face) follows it, and the controls start at the next DWORD.
+    const std::size_t fontAt = 30 + 2 * (base.caption.size() + 1);
+    const std::size_t controlsAt = align(fontAt + 6 + 2 * (base.font.face.size() + 1));
+    std::vector<std::uint8_t> resource(withFont.begin(), withFont.begin() + fontAt);
+    resource[12] &= ~0x40;  // DS_SETFONT
+    resource.resize(align(resource.size()), 0);
+    resource.insert(resource.end(), withFont.begin() + controlsAt, withFont.end());
+
+    EditedTemplate edited(base);
+    ASSERT_TRUE(edited.Take(resource, Language::English));
+    EXPECT_EQ(edited.Dialog().font.face, base.font.face);
+    EXPECT_EQ(edited.Dialog().font.points, base.font.points);
+    EXPECT_EQ(edited.Dialog().controls[0].text, base.controls[0].text);
+    EXPECT_EQ(DialogResource(edited.Dialog(), Language::English), withFont);
+}
+
 // The program's code relies on its controls: a resource with others, or one cut short, is
 // not taken and the template stands as it was.
 TEST(ResourceFormat, AResourceWithOtherControlsOrCutShortIsNotTaken) {

@@ -1,8 +1,6 @@
 // Dialogs from their templates: an in-memory DLGTEMPLATEEX run by the system's modal loop.
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <vector>
