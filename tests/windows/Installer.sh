@@ -28,6 +28,11 @@ run() {
     "$wine_sh" "$prefix" run "$@" </dev/null
 }
 
+# A machine whose Wine cannot run 32-bit programs reports the test as not run (77).
+x86=0
+"$wine_sh" "$prefix" x86 >/dev/null 2>&1 || x86=$?
+((x86 != 77)) || { echo "32-bit programs do not run here: not run"; exit 77; }
+
 work=$(mktemp -d)
 rm -rf "$prefix" "$prefix.display"
 trap '"$wine_sh" "$prefix" stop; rm -rf "$work"' EXIT
