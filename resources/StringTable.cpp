@@ -1,7 +1,11 @@
 #include "resources/StringTable.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
+
+#include "resources/ModuleResources.h"
 
 namespace tavik::resources {
 
@@ -17,6 +21,9 @@ std::u16string LoadString(StringId id) {
 }
 
 std::u16string LoadString(StringId id, Language language) {
+    if (std::optional<std::u16string> text = ModuleString(id, language)) {
+        return std::move(*text);
+    }
     const StringEntry* entry = FindString(id);
     return entry != nullptr ? std::u16string(entry->In(language)) : std::u16string();
 }
@@ -25,11 +32,11 @@ MissingString::MissingString(StringId id)
     : std::runtime_error("string " + std::to_string(id) + " is not in the string table") {}
 
 std::u16string LoadPattern(StringId id) {
-    const StringEntry* entry = FindString(id);
-    if (entry == nullptr) {
+    std::u16string pattern = LoadString(id);
+    if (pattern.empty() && FindString(id) == nullptr) {
         throw MissingString(id);
     }
-    return std::u16string(entry->In(CurrentLanguage()));
+    return pattern;
 }
 
 }  // namespace tavik::resources

@@ -1,5 +1,7 @@
 #include "resources/TemplateRegistry.h"
 
+#include "resources/ModuleResources.h"
+
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -43,7 +45,7 @@ const DialogTemplate* FindTemplate(int id) {
     const std::lock_guard lock(extra.mutex);
     for (const DialogTemplate* t : extra.program.value_or(BuiltInTemplates())) {
         if (t->id == id) {
-            return t;
+            return &ModuleTemplate(*t);
         }
     }
     for (const DialogTemplate* t : extra.templates) {

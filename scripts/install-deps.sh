@@ -12,6 +12,8 @@ packages=(
 )
 # The Windows programs' icon is made from the rendered PNGs.
 packages+=(icoutils)
+# The Windows installer (an MSI) is made by wixl; msitools reads it back in its test.
+packages+=(wixl msitools)
 # The install tests read TavikRestart's polkit action as XML.
 packages+=(libxml2-utils)
 # The 32-bit Windows build runs under Wine's 32-bit loader, beside wine64 in one prefix.

@@ -15,7 +15,7 @@ set(TAVIK_WINDOWS_FOLDERS
     auth settings app restart tools bench
     tests tests/text tests/resources tests/framework tests/app tests/layers tests/device tests/support
     tests/system tests/auth tests/auth_dialogs tests/areas tests/settings tests/apply tests/matrix
-    tests/secrets tests/tools tests/win32 tests/standin)
+    tests/secrets tests/tools tests/win32 tests/standin tests/windows)
 
 # The architecture a manifest names, for the common controls of the program's own kind.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
