@@ -117,6 +117,9 @@ run)
     # either, so a listing that failed without a word is tried again.
     if [[ " $* " == *" --gtest_list_tests "* ]]; then
         "$server" -p300 </dev/null >/dev/null 2>&1 || true
+        # Wine's services start with a server's first program and keep its output open
+        # until the server ends: five minutes on the listing's output, were it the first.
+        "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
         for attempt in 1 2 3; do
             status=0
             listing=$("$wine" "$@") || status=$?
