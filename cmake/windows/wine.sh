@@ -170,6 +170,9 @@ run)
     # starts, keep its output open for as long as they live, and ctest would wait for them.
     if [[ " $* " == *" --gtest_list_tests "* ]]; then
         "$server" -p300 </dev/null >/dev/null 2>&1 || true
+        # Wine's services start with a server's first program and keep its output open
+        # until the server ends: five minutes on the listing's output, were it the first.
+        "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
         output=$(mktemp "${TMPDIR:-/tmp}/wine-listing.XXXXXX")
         trap 'rm -f "$output" "$output.err"' EXIT
         for attempt in 1 2 3; do
