@@ -26,14 +26,50 @@ stage() {
 }
 
 jobs=$(nproc)
-for preset in ${TAVIK_PRESETS:-default asan tsan fuzz windows windows-x86}; do
+presets=(${TAVIK_PRESETS:-default asan tsan fuzz windows windows-x86})
+
+# The two Windows builds' tests run side by side once both are built: each has its own
+# prefix, display and drive letters, and each spends most of its time in tests that take
+# turns within their own prefix, so together they take little longer than one.
+windows_tests=()
+for preset in "${presets[@]}"; do
     echo "=== $preset ==="
     laps=()
     stage cmake --preset "$preset" >/dev/null
     stage cmake --build --preset "$preset" -j "$jobs"
-    stage ctest --preset "$preset" -j "$jobs"
-    times+=("$(printf '%-12s configure %5ss  build %5ss  test %5ss' "$preset" "${laps[@]}")")
+    if [[ $preset == windows* ]]; then
+        windows_tests+=("$preset")
+        laps+=("(below)")
+    else
+        stage ctest --preset "$preset" -j "$jobs"
+    fi
+    times+=("$(printf '%-12s configure %5ss  build %5ss  test %7ss' "$preset" "${laps[@]}")")
 done
+
+if ((${#windows_tests[@]})); then
+    echo "=== tests of ${windows_tests[*]} ==="
+    logs=$(mktemp -d)
+    trap 'rm -rf "$logs"' EXIT
+    start=$SECONDS
+    pids=()
+    for preset in "${windows_tests[@]}"; do
+        ctest --preset "$preset" -j "$jobs" >"$logs/$preset" 2>&1 &
+        pids+=("$!")
+    done
+    failed=()
+    for i in "${!pids[@]}"; do
+        wait "${pids[$i]}" || failed+=("${windows_tests[$i]}")
+    done
+    for preset in "${windows_tests[@]}"; do
+        echo "--- ctest --preset $preset ---"
+        cat "$logs/$preset"
+    done
+    times+=("$(printf '%-12s side by side: %ss' "tests of ${windows_tests[*]}" "$((SECONDS - start))")")
+    if ((${#failed[@]})); then
+        echo "tests failed in: ${failed[*]}" >&2
+        exit 1
+    fi
+fi
 echo "=== times on $jobs cores ==="
 printf '%s\n' "${times[@]}"
 echo "total ${SECONDS}s, with the packages and the format check"
