@@ -5,7 +5,9 @@
 namespace tavik {
 
 void RestrictLibrarySearch() {
-    ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
+    // Not the program's folder either: the device library beside it is an import, loaded
+    // before main, and nothing loaded later is ours to take from there.
+    ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
 }  // namespace tavik

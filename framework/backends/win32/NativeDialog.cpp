@@ -70,7 +70,8 @@ DWORD StylesOf(unsigned bits, std::initializer_list<std::pair<unsigned, DWORD>> 
 DWORD DialogStyle(const DialogTemplate& source) {
     return WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_CENTER |
            StylesOf(source.style, {{resources::kSystemMenu, WS_SYSMENU},
-                                   {resources::kMinimizeBox, WS_MINIMIZEBOX}});
+                                   {resources::kMinimizeBox, WS_MINIMIZEBOX},
+                                   {resources::kVisible, WS_VISIBLE}});
 }
 
 DWORD ControlStyle(const ControlTemplate& control, DWORD& exStyle) {
@@ -99,6 +100,9 @@ DWORD ControlStyle(const ControlTemplate& control, DWORD& exStyle) {
         case ControlKind::Static:
             if ((bits & resources::kBorder) != 0) {
                 exStyle = WS_EX_STATICEDGE;
+            }
+            if ((bits & resources::kIcon) != 0) {
+                return style | SS_ICON;
             }
             return style | ((bits & resources::kCentred) != 0 ? SS_CENTER : SS_LEFT);
         case ControlKind::Combo:
@@ -179,7 +183,13 @@ void WriteTemplate(TemplateWriter& out, const DialogTemplate& source, Language l
         const bool captioned = control.kind != ControlKind::Combo &&
                                control.kind != ControlKind::List &&
                                control.kind != ControlKind::Edit;
-        out.Text(captioned ? control.Text(language) : std::u16string_view());
+        if ((control.style & resources::kIcon) != 0) {
+            // The icon by its resource number, which the system loads from the program.
+            out.Word(0xFFFF);
+            out.Word(kProgramIcon);
+        } else {
+            out.Text(captioned ? control.Text(language) : std::u16string_view());
+        }
         out.Word(0);  // no creation data
     }
 }
