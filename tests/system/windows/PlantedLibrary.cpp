@@ -1,4 +1,4 @@
-// Stands for a system library planted beside a program in a folder the user can write:
+// Stands for a library planted beside a program in a folder the user can write:
 // once loaded it leaves a mark where TAVIK_PLANTED_MARK says.
 #include <windows.h>
 
