@@ -98,7 +98,7 @@ void CSelectTavik::OnCbnSelchangeDevice() {
 
 void CSelectTavik::OnBnClickedRestartAdmin() {
     // A refusal leaves the dialog as it was; the restarted program searches anew.
-    if (!tavik::StartElevated(m_strRestartPath, {})) {
+    if (!tavik::StartElevated(m_strRestartPath, {}, GetSafeHwnd())) {
         return;
     }
     CloseListedDevices();

@@ -1,8 +1,10 @@
 #include "framework/backends/Main.h"
 #include "app/TavikApp.h"
 #include "system/CrashDumps.h"
+#include "system/LibrarySearch.h"
 
 int main(int argc, char** argv) {
+    tavik::RestrictLibrarySearch();
     // Before the first password can be typed.
     tavik::KeepOutOfCrashDumps();
     CTavikAppApp app;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "framework/Types.h"
 #include "framework/Window.h"
 
@@ -30,6 +32,9 @@ class Backend {
     virtual void WaitCursorChanged(bool /*busy*/) {}
     // From any thread: work has been queued for the user-interface thread.
     virtual void Wake() {}
+    // The window system's own handle of the window on screen, as a number that only the
+    // system's services read; 0 while it has none, or where there is no such thing.
+    virtual std::uintptr_t NativeHandle(const Window& /*window*/) const { return 0; }
 };
 
 }  // namespace tavik::framework

@@ -94,6 +94,12 @@ void CDialog::EndDialog(int result) {
     });
 }
 
+std::uintptr_t CDialog::GetSafeHwnd() const {
+    return OnUiThread([this]() -> std::uintptr_t {
+        return state_ ? Ui::Current().GetBackend().NativeHandle(*state_) : 0;
+    });
+}
+
 bool CDialog::IsOpen() const {
     return serial_.load() != 0;
 }

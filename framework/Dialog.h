@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,6 +60,10 @@ class CDialog : public CWnd {
     // Null when the template gives no system menu. true reverts it to the close command.
     CMenu* GetSystemMenu(bool revert);
     HICON SetIcon(HICON icon, bool bigIcon);
+
+    // The system's handle of the dialog on screen, for the system's services (the owner of
+    // a program's prompts); 0 while it is not on screen.
+    std::uintptr_t GetSafeHwnd() const;
 
     UINT GetTemplateId() const { return templateId_; }
     bool IsOpen() const;

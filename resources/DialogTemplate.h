@@ -56,6 +56,7 @@ enum ControlStyle : unsigned {
     kBorder = 1u << 9,
     kAutoHScroll = 1u << 10,
     kVScroll = 1u << 11,
+    kIcon = 1u << 12,  // static: the program's icon (resource 128) in place of a text
 };
 
 struct ControlTemplate {
@@ -82,6 +83,7 @@ enum DialogStyle : unsigned {
     kSystemMenu = 1u << 0,  // the caption has a system menu and a close box
     kMinimizeBox = 1u << 1,
     kAppWindow = 1u << 2,  // shown in the task bar
+    kVisible = 1u << 3,    // on screen as soon as it is made, before its first message
 };
 
 // A dialog template: the controls in template order, which is also the tab order.

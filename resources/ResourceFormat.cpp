@@ -1,5 +1,7 @@
 #include "resources/ResourceFormat.h"
 
+#include "resources/ResourceIds.h"
+
 #include <initializer_list>
 #include <optional>
 #include <variant>
@@ -34,6 +36,7 @@ constexpr std::uint32_t kEsReadOnly = 0x800;
 constexpr std::uint32_t kEsNumber = 0x2000;
 constexpr std::uint32_t kSsLeft = 0x0;
 constexpr std::uint32_t kSsCenter = 0x1;
+constexpr std::uint32_t kSsIcon = 0x3;
 constexpr std::uint32_t kCbsDropDownList = 0x3;
 constexpr std::uint32_t kLvsReport = 0x1;
 constexpr std::uint32_t kLvsSingleSel = 0x4;
@@ -76,7 +79,9 @@ std::uint32_t StylesOf(unsigned bits,
 
 std::uint32_t SystemDialogStyle(const DialogTemplate& source) {
     return kWsPopup | kWsCaption | kDsModalFrame | kDsSetFont | kDsCenter |
-           StylesOf(source.style, {{kSystemMenu, kWsSysMenu}, {kMinimizeBox, kWsMinimizeBox}});
+           StylesOf(
+               source.style,
+               {{kSystemMenu, kWsSysMenu}, {kMinimizeBox, kWsMinimizeBox}, {kVisible, kWsVisible}});
 }
 
 std::uint32_t SystemControlStyle(const ControlTemplate& control, std::uint32_t& exStyle) {
@@ -103,6 +108,9 @@ std::uint32_t SystemControlStyle(const ControlTemplate& control, std::uint32_t& 
         case ControlKind::Static:
             if ((bits & kBorder) != 0) {
                 exStyle = kWsExStaticEdge;
+            }
+            if ((bits & kIcon) != 0) {
+                return style | kSsIcon;
             }
             return style | ((bits & kCentred) != 0 ? kSsCenter : kSsLeft);
         case ControlKind::Combo:
@@ -334,7 +342,12 @@ std::vector<std::uint8_t> DialogResource(const DialogTemplate& source, Language 
         out.Word(static_cast<unsigned>(place.cy));
         out.Dword(static_cast<std::uint32_t>(control.id));
         out.Class(ClassOf(control.kind));
-        out.Text(Captioned(control.kind) ? control.Text(language) : std::u16string_view());
+        if ((control.style & kIcon) != 0) {
+            // The icon by its resource number, which the system loads from the program.
+            out.Class(std::uint16_t{IDR_MAINFRAME});
+        } else {
+            out.Text(Captioned(control.kind) ? control.Text(language) : std::u16string_view());
+        }
         out.Word(0);  // no creation data
     }
     return out.Take();

@@ -19,8 +19,10 @@ bool CRestartDlg::OnInitDialog() {
     // name that the working folder resolves, since this runs as root.
     const std::u16string folder = tavik::OwnProgramFolder();
     if (!folder.empty() && TrustsItsFolder(folder)) {
-        tavik::StartProgram(folder + std::u16string(tavik::kTavikAppFile),
-                            {u"/admin"});  // not waited on
+        // Not waited on. The window, where the backend already has one, owns what the
+        // shell shows; the dialog ends before any backend puts it on screen.
+        tavik::StartProgram(folder + std::u16string(tavik::kTavikAppFile), {u"/admin"},
+                            GetSafeHwnd());
     }
     EndDialog(IDOK);
     return true;

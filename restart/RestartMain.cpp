@@ -2,8 +2,10 @@
 #include "resources/TemplateRegistry.h"
 #include "restart/RestartApp.h"
 #include "restart/Templates.h"
+#include "system/LibrarySearch.h"
 
 int main(int argc, char** argv) {
+    tavik::RestrictLibrarySearch();
     tavik::resources::UseProgramTemplates(tavik::restart::RestartTemplates());
     CRestartApp app;
     return tavik::ui::Main(app, argc, argv);

@@ -32,6 +32,12 @@ std::optional<std::filesystem::path> DriveFolder(std::u16string_view root);
 // nullopt when the letter is not in use or the path would leave the volume ("..").
 std::optional<std::filesystem::path> ResolveDrivePath(std::u16string_view path);
 
+// Bytes that files may still take on the volume holding folder, each file counted in whole
+// clusters of kClusterBytes; nothing when the system gives no bound (no volume holds the
+// folder, or its size is not known).
+std::optional<std::uint64_t> FreeBytes(const std::filesystem::path& folder);
+inline constexpr std::uint64_t kClusterBytes = 4096;
+
 namespace detail {
 
 // The letter, in upper case, of "F:", "F:\\" or "F:/" (either case); nothing else names a root.

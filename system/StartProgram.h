@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -7,10 +8,15 @@
 
 namespace tavik {
 
+// The window a started program's prompts and boxes belong to, as the window system names
+// it; 0 for none. Only Windows uses it.
+using OwnerWindow = std::uintptr_t;
+
 // Starts the program at path with these arguments and does not wait for it. False when
 // it could not be started (missing, not executable). On Linux without a shell; on
 // Windows through the shell's extended execute, as the programs start each other.
-bool StartProgram(std::u16string_view path, const std::vector<std::u16string>& args);
+bool StartProgram(std::u16string_view path, const std::vector<std::u16string>& args,
+                  OwnerWindow owner = 0);
 
 // Starts the program with administrator rights. On Windows the shell starts it and the
 // program's own manifest has the system ask for the rights; false when the start fails
@@ -23,7 +29,8 @@ bool StartProgram(std::u16string_view path, const std::vector<std::u16string>& a
 // pkexec names the target in its prompt (TavikRestart's own polkit action, once it is
 // installed) and gives it a clean environment: of the caller's, only what the action lets
 // through reaches it (the display and its cookie).
-bool StartElevated(std::u16string_view path, const std::vector<std::u16string>& args);
+bool StartElevated(std::u16string_view path, const std::vector<std::u16string>& args,
+                   OwnerWindow owner = 0);
 
 // Whether this process runs as root (on Windows: with an elevated token).
 bool IsElevated();

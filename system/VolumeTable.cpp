@@ -1,6 +1,7 @@
 #include "system/VolumeTable.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace tavik {
 namespace {
@@ -49,6 +50,10 @@ std::string FormatVolumeTable(const std::vector<VolumeEntry>& entries) {
             text += static_cast<char>('0' + e.type);
             text += ' ';
             text += e.folder;
+            if (e.bytes != 0) {
+                text += '\t';
+                text += std::to_string(e.bytes);
+            }
             text += '\n';
         }
     }
@@ -73,8 +78,19 @@ std::vector<VolumeEntry> ParseVolumeTable(std::string_view text) {
         if (line.size() < 5 || line[1] != ' ' || line[3] != ' ') {
             continue;
         }
-        const VolumeEntry entry{line[0], static_cast<unsigned>(line[2] - '0'),
-                                std::string(line.substr(4))};
+        std::string_view folder = line.substr(4);
+        std::uint64_t bytes = 0;
+        if (const std::size_t tab = folder.find('\t'); tab != std::string_view::npos) {
+            const std::string_view digits = folder.substr(tab + 1);
+            const auto [end, error] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), bytes);
+            if (error != std::errc() || end != digits.data() + digits.size() || bytes == 0) {
+                continue;
+            }
+            folder = folder.substr(0, tab);
+        }
+        const VolumeEntry entry{line[0], static_cast<unsigned>(line[2] - '0'), std::string(folder),
+                                bytes};
         if (!Carried(entry)) {
             continue;
         }

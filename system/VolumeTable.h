@@ -7,12 +7,15 @@
 //
 //     tavik-volumes 1
 //     E 2 drives/1/area-0
-//     G 3 drives/1/area-2
+//     G 3 drives/1/area-2<TAB>20709376
 //
 // After the first line, one line per volume: its letter (A to Z), its drive type (2
 // removable, 3 fixed) and its folder relative to the table's folder, '/' between names,
-// none of them empty, "." or "..". A line that breaks these rules names no volume.
+// none of them empty, "." or "..", and then, after a tab, the bytes its files may take
+// (none given: as many as the folder holds). A line that breaks these rules names no
+// volume.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,7 +26,8 @@ namespace tavik {
 struct VolumeEntry {
     char letter = 0;
     unsigned type = 0;
-    std::string folder;  // relative to the table's folder
+    std::string folder;       // relative to the table's folder
+    std::uint64_t bytes = 0;  // room for files; 0 = not given
     bool operator==(const VolumeEntry&) const = default;
 };
 

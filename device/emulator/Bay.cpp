@@ -135,7 +135,7 @@ std::vector<Volume> Bay::Volumes(const std::vector<DriveView>& views,
         const Drive drive(state, 0);
         for (const DriveVolume& v : drive.Volumes()) {
             volumes.push_back({0, view->number, v.area, v.fixed, v.label,
-                               AreaFolder(DriveFolder(view->number), v.area)});
+                               AreaFolder(DriveFolder(view->number), v.area), v.bytes});
         }
     }
     std::uint32_t taken = 0;

@@ -24,6 +24,7 @@ struct Volume {
     bool fixed = false;
     std::string label;
     std::filesystem::path folder;
+    std::uint64_t bytes = 0;  // room for files
 };
 
 // One drive as read at one moment, settled in memory; state is empty when its file

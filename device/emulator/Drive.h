@@ -15,10 +15,15 @@
 
 namespace tavik {
 
+// Bytes of a volume that its file system's own tables and folders take: what a FAT volume
+// of the reserved area's 20 MiB needs, and more.
+inline constexpr std::uint64_t kFileSystemBytes = 256 * 1024;
+
 struct DriveVolume {
     std::size_t area = 0;
     bool fixed = false;
     std::string label;
+    std::uint64_t bytes = 0;  // the room for files: the area less its file system
     bool operator==(const DriveVolume&) const = default;
 };
 

@@ -139,8 +139,12 @@ Result Drive::FormatArea(const FormatParams& params) {
 }
 
 std::vector<DriveVolume> Drive::Volumes() const {
+    const auto room = [](std::uint64_t sectors) {
+        const std::uint64_t bytes = sectors * 512;
+        return bytes > kFileSystemBytes ? bytes - kFileSystemBytes : 0;
+    };
     if (s_.areas.empty()) {
-        return {DriveVolume{0, false, {}}};
+        return {DriveVolume{0, false, {}, room(s_.capacity)}};
     }
     const bool unlocked = DeviceState() == kDeviceStateUnlocked;
     std::vector<DriveVolume> volumes;
@@ -149,7 +153,7 @@ std::vector<DriveVolume> Drive::Volumes() const {
         if (!InUse(a) || (a.type == kAreaTypeSecure && !unlocked)) {
             continue;
         }
-        volumes.push_back({i, a.formatted && a.label == kReservedAreaLabel, a.label});
+        volumes.push_back({i, a.formatted && a.label == kReservedAreaLabel, a.label, room(a.size)});
     }
     return volumes;
 }

@@ -60,8 +60,8 @@ std::vector<VolumeEntry> Entries(const fs::path& root, const std::vector<Volume>
     std::vector<VolumeEntry> entries;
     entries.reserve(volumes.size());
     for (const Volume& v : volumes) {
-        entries.push_back(
-            {v.letter, v.fixed ? 3u : 2u, v.folder.lexically_relative(root).generic_string()});
+        entries.push_back({v.letter, v.fixed ? 3u : 2u,
+                           v.folder.lexically_relative(root).generic_string(), v.bytes});
     }
     return entries;
 }

@@ -1,10 +1,5 @@
 #include "framework/backends/Main.h"
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +7,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "framework/backends/StandardStreams.h"
 #include "framework/backends/script/ScriptBackend.h"
 #include "text/Utf.h"
 
@@ -35,11 +31,7 @@ std::string ProgramName(const CWinApp& app, int argc, char** argv) {
 }  // namespace
 
 int Main(CWinApp& app, int argc, char** argv) {
-#ifdef _WIN32
-    // A transcript is the same bytes on every platform: no carriage returns added.
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-#endif
+    ReachStandardStreams();
     const char* choice = std::getenv("TAVIK_UI");
     const std::string_view backend = choice != nullptr ? choice : "";
 

@@ -13,6 +13,7 @@ const DialogTemplate kTemplate100{
     .font = {u"MS Shell Dlg", 8},
     .controls =
         {
+            {-1, ControlKind::Static, u"", u"", {11, 10, 20, 20}, kIcon | kGroup},
             {-1,
              ControlKind::Static,
              u"TavikApp Version 1.0",

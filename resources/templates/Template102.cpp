@@ -131,7 +131,7 @@ const DialogTemplate kTemplate102{
              u"暗号化キー消去",
              {295, 246, 73, 14}},
         },
-    .style = kSystemMenu | kMinimizeBox | kAppWindow,
+    .style = kSystemMenu | kMinimizeBox | kAppWindow | kVisible,
     .fontJa = Font{u"MS UI Gothic", 9},
 };
 

@@ -19,6 +19,7 @@ struct Volume {
     char letter = 0;
     unsigned type = 0;
     fs::path folder;
+    std::uint64_t bytes = 0;
 };
 
 // Past this the file is no table of ours: 26 letters fit many times over.
@@ -68,7 +69,7 @@ std::vector<Volume> CurrentVolumes() {
     std::vector<Volume> volumes;
     for (const VolumeEntry& e : ParseVolumeTable(ReadTable(folder))) {
         if (RealFolderBelow(folder, e.folder)) {
-            volumes.push_back({e.letter, e.type, folder / e.folder});
+            volumes.push_back({e.letter, e.type, folder / e.folder, e.bytes});
         }
     }
     return volumes;
@@ -87,7 +88,44 @@ std::optional<Volume> VolumeOfRoot(std::u16string_view root) {
     return std::nullopt;
 }
 
+bool Inside(const fs::path& path, const fs::path& folder) {
+    const fs::path relative = path.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// What the volume's files take, each in whole clusters, as a file system gives them room.
+std::uint64_t UsedBytes(const fs::path& folder) {
+    std::uint64_t used = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code sizeError;
+        if (it->is_regular_file(sizeError)) {
+            const std::uintmax_t size = it->file_size(sizeError);
+            if (!sizeError) {
+                used += (size + kClusterBytes - 1) / kClusterBytes * kClusterBytes;
+            }
+        }
+    }
+    return used;
+}
+
 }  // namespace
+
+std::optional<std::uint64_t> FreeBytes(const fs::path& folder) {
+    std::error_code ec;
+    const fs::path at = fs::weakly_canonical(folder, ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    for (const Volume& v : CurrentVolumes()) {
+        const fs::path top = fs::weakly_canonical(v.folder, ec);
+        if (!ec && v.bytes != 0 && Inside(at, top)) {
+            const std::uint64_t used = UsedBytes(top);
+            return used < v.bytes ? v.bytes - used : 0;
+        }
+    }
+    return std::nullopt;
+}
 
 std::uint32_t GetLogicalDrives() {
     std::uint32_t mask = 0;

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "system/DriveLetters.h"
 #include "system/UniqueFd.h"
 
 namespace tavik {
@@ -79,8 +80,14 @@ int Copy(const fs::path& from, const fs::path& to) {
         return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     }
     struct stat existing {};
-    if (stat(to.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+    const bool replaces = stat(to.c_str(), &existing) == 0;
+    if (replaces && S_ISDIR(existing.st_mode)) {
         return EISDIR;
+    }
+    if (!detail::Fits(static_cast<std::uint64_t>(st.st_size),
+                      replaces ? static_cast<std::uint64_t>(existing.st_size) : 0,
+                      FreeBytes(to.parent_path()))) {
+        return ENOSPC;
     }
 
     std::string pattern = to.native() + ".XXXXXX";

@@ -84,7 +84,8 @@ std::vector<std::string> Arguments(const std::string& first,
 
 }  // namespace
 
-bool StartProgram(std::u16string_view path, const std::vector<std::u16string>& args) {
+bool StartProgram(std::u16string_view path, const std::vector<std::u16string>& args,
+                  OwnerWindow /*owner*/) {
     const fs::path program = detail::ToPath(path);
     const std::optional<pid_t> pid = Spawn(program, Arguments(program.native(), args));
     if (!pid) {
@@ -99,7 +100,8 @@ bool StartProgram(std::u16string_view path, const std::vector<std::u16string>& a
     return true;
 }
 
-bool StartElevated(std::u16string_view path, const std::vector<std::u16string>& args) {
+bool StartElevated(std::u16string_view path, const std::vector<std::u16string>& args,
+                   OwnerWindow /*owner*/) {
     return detail::StartElevatedWith(detail::kPkexec, path, args);
 }
 

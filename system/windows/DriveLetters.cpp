@@ -31,6 +31,14 @@ std::uint32_t GetLogicalDrives() {
     return ::GetLogicalDrives();
 }
 
+std::optional<std::uint64_t> FreeBytes(const std::filesystem::path& folder) {
+    ULARGE_INTEGER available{};
+    if (!::GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr)) {
+        return std::nullopt;
+    }
+    return available.QuadPart;
+}
+
 unsigned GetDriveType(std::u16string_view root) {
     const auto system = Root(root);
     if (!system) {

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "system/DriveLetters.h"
+
 namespace tavik {
 namespace {
 
@@ -55,6 +57,19 @@ int Copy(const std::wstring& from, const std::wstring& to) {
     const DWORD inside = ::GetFileAttributesW(folder.c_str());
     if (inside == INVALID_FILE_ATTRIBUTES || (inside & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         return ERROR_PATH_NOT_FOUND;  // as CopyFileW says it
+    }
+    WIN32_FILE_ATTRIBUTE_DATA fromData{};
+    if (!::GetFileAttributesExW(from.c_str(), GetFileExInfoStandard, &fromData)) {
+        return LastError();
+    }
+    const auto Size = [](const WIN32_FILE_ATTRIBUTE_DATA& data) {
+        return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    };
+    WIN32_FILE_ATTRIBUTE_DATA toData{};
+    const bool replaces = ::GetFileAttributesExW(to.c_str(), GetFileExInfoStandard, &toData);
+    if (!detail::Fits(Size(fromData), replaces ? Size(toData) : 0,
+                      FreeBytes(std::filesystem::path(folder)))) {
+        return ERROR_DISK_FULL;  // checked first: no copy left half-made beside the target
     }
     // CopyFileW straight over the target would leave a cut-off file where the old one
     // stood when the copy fails halfway: copy beside it, then replace it in one move.

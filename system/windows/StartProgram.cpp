@@ -35,8 +35,10 @@ ShellExecuteExEntry ShellExecuteEx() {
 
 // The shell's extended execute, as the programs start each other: the default verb,
 // shown normally; a program whose manifest asks for administrator rights gets the
-// system's elevation prompt first. The process handle is neither waited on nor used.
-bool ShellExecute(std::u16string_view path, const std::vector<std::u16string>& args) {
+// system's elevation prompt first, owned by the caller's window. A failure shows nothing:
+// the callers stay silent about it. The process handle is neither waited on nor used.
+bool ShellExecute(std::u16string_view path, const std::vector<std::u16string>& args,
+                  OwnerWindow owner) {
     const ShellExecuteExEntry execute = ShellExecuteEx();
     if (path.empty() || execute == nullptr) {
         return false;
@@ -45,8 +47,8 @@ bool ShellExecute(std::u16string_view path, const std::vector<std::u16string>& a
     const std::wstring parameters = detail::Wide(detail::CommandLineArguments(args));
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);
-    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_UNICODE;
-    info.hwnd = nullptr;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_UNICODE | SEE_MASK_FLAG_NO_UI;
+    info.hwnd = reinterpret_cast<HWND>(owner);
     info.lpVerb = nullptr;
     info.lpFile = file.c_str();
     info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
@@ -63,12 +65,14 @@ bool ShellExecute(std::u16string_view path, const std::vector<std::u16string>& a
 
 }  // namespace
 
-bool StartProgram(std::u16string_view path, const std::vector<std::u16string>& args) {
-    return ShellExecute(path, args);
+bool StartProgram(std::u16string_view path, const std::vector<std::u16string>& args,
+                  OwnerWindow owner) {
+    return ShellExecute(path, args, owner);
 }
 
-bool StartElevated(std::u16string_view path, const std::vector<std::u16string>& args) {
-    return ShellExecute(path, args);
+bool StartElevated(std::u16string_view path, const std::vector<std::u16string>& args,
+                   OwnerWindow owner) {
+    return ShellExecute(path, args, owner);
 }
 
 bool IsElevated() {

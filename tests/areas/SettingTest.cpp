@@ -341,4 +341,28 @@ TEST_F(Setting, AMissingSourceFileStopsTheCopyAfterTheFilesBeforeIt) {
     EXPECT_FALSE(fs::exists(*reserved / kRestart));
 }
 
+// The reserved area holds no more than its 20 MiB, less its file system: a tool too big for
+// it fails there as on a full volume, and the box says so.
+TEST_F(Setting, AToolTooBigForTheReservedAreaIsAFailedCopy) {
+#ifdef _WIN32
+    GTEST_SKIP() << "under Wine a drive letter has the room of the host's folder behind it";
+#endif
+    WriteFile(source_ / kRestart, std::string(20 * 1024 * 1024, 'x'));
+    bay_.NewDrive(1024);
+    const DeviceHandle handle = SetUpDrive(0, true);
+    const std::optional<fs::path> reserved = ReservedFolder(handle);
+    ASSERT_TRUE(reserved);
+    Choose(handle);
+    TAVIK_ReconnectDevice(handle);
+    const SettingRun run = RunSetting(kAnswerAndEnd);
+    EXPECT_EQ(run.out, Ids("dialog open IDD_SETTING \"Setting\"\n"
+                           "msgbox error ok \"Filecopy error:28\\nsrc:") +
+                           Quoted((source_ / kRestart).string()) + "\\ndst:F:\\\\" + kRestart +
+                           Ids("\"\ndialog end IDD_SETTING IDOK\n"));
+    EXPECT_EQ(ReadFile(*reserved / kApp), "new " + kApp);
+    EXPECT_EQ(ReadFile(*reserved / kLibrary), "new " + kLibrary);
+    EXPECT_FALSE(fs::exists(*reserved / kRestart));
+    EXPECT_EQ(std::distance(fs::directory_iterator(*reserved), fs::directory_iterator()), 2);
+}
+
 }  // namespace

@@ -252,24 +252,30 @@ TEST_F(AreasTest, AVolumeKeepsItsLetterWhileItStays) {
         const char* what;
         std::function<void()> act;
         std::string seen;   // letters per attached drive, in number order
-        std::string table;  // the system's volume table after the first line
+        std::string table;  // the system's volume table after the first line: each volume's
+                            // room is its area less 256 KiB for the file system
     };
     const Step steps[] = {
         {"set up and unlocked", [] {}, "EFG",
-         "E 2 drives/1/area-0\nF 2 drives/1/area-1\nG 3 drives/1/area-2\n"},
+         "E 2 drives/1/area-0\t104595456\nF 2 drives/1/area-1\t209453056\nG 3 "
+         "drives/1/area-2\t20709376\n"},
         {"unplugged", [&] { plug(first, false); }, "", ""},
         {"plugged again, locked", [&] { plug(first, true); }, "EF",
-         "E 2 drives/1/area-0\nF 3 drives/1/area-2\n"},
+         "E 2 drives/1/area-0\t104595456\nF 3 drives/1/area-2\t20709376\n"},
         {"unlocked: the tool area keeps F", [&] { ASSERT_EQ(Authenticate(Open(), 0, "pw"), 1u); },
-         "EFG", "E 2 drives/1/area-0\nG 2 drives/1/area-1\nF 3 drives/1/area-2\n"},
+         "EFG",
+         "E 2 drives/1/area-0\t104595456\nG 2 drives/1/area-1\t209453056\nF 3 "
+         "drives/1/area-2\t20709376\n"},
         {"a second drive", [&] { NewDrive(64); }, "EFG H",
-         "E 2 drives/1/area-0\nG 2 drives/1/area-1\nF 3 drives/1/area-2\nH 2 drives/2/area-0\n"},
+         "E 2 drives/1/area-0\t104595456\nG 2 drives/1/area-1\t209453056\nF 3 "
+         "drives/1/area-2\t20709376\nH 2 drives/2/area-0\t66846720\n"},
         {"the first unplugged: the second keeps H", [&] { plug(first, false); }, "H",
-         "H 2 drives/2/area-0\n"},
+         "H 2 drives/2/area-0\t66846720\n"},
         {"a third takes the lowest free letter", [&] { NewDrive(64); }, "H E",
-         "H 2 drives/2/area-0\nE 2 drives/3/area-0\n"},
+         "H 2 drives/2/area-0\t66846720\nE 2 drives/3/area-0\t66846720\n"},
         {"the first back, locked", [&] { plug(first, true); }, "FG H E",
-         "F 2 drives/1/area-0\nG 3 drives/1/area-2\nH 2 drives/2/area-0\nE 2 drives/3/area-0\n"},
+         "F 2 drives/1/area-0\t104595456\nG 3 drives/1/area-2\t20709376\nH 2 "
+         "drives/2/area-0\t66846720\nE 2 drives/3/area-0\t66846720\n"},
     };
     for (const Step& step : steps) {
         step.act();

@@ -58,6 +58,7 @@ TEST_F(MainDialog, SystemMenuShowsTheAboutBoxAndTheCloseBoxCancels) {
     EXPECT_EQ(run.out, Ids("dialog open IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
                            "dialog open IDD_ABOUTBOX \"Version Information TavikApp\"\n"
                            "window IDD_ABOUTBOX \"Version Information TavikApp\"\n"
+                           "-1 static enabled \"\"\n"  // the program's icon
                            "-1 static enabled \"TavikApp Version 1.0\"\n"
                            "-1 static enabled \"Copyright (C) Korvane\"\n"
                            "IDOK button enabled \"OK\"\n"

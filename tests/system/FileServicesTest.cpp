@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -117,6 +118,25 @@ TEST(FileCopy, ReportsTheErrorNumberAndLeavesTheTargetAsItWas) {
     EXPECT_EQ(ReadFile(dir / "drive" / "target"), "old");
     EXPECT_EQ(Entries(dir / "drive"), std::vector<std::string>{"target"});
     EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
+// A volume of the system's table holds no more than its size: a copy that does not fit
+// fails as on a full volume and writes nothing; one that replaces a file gets its room.
+TEST(FileCopy, ACopyPastTheVolumesRoomFailsAsOnAFullVolume) {
+    TempDir bay;
+    ::setenv("TAVIK_BAY", bay.path().c_str(), 1);
+    fs::create_directory(bay / "tool");
+    WriteFile(bay / "volumes", "tavik-volumes 1\nF 3 tool\t16384\n");
+    WriteFile(bay / "small", std::string(8192, 's'));
+    WriteFile(bay / "large", std::string(12288, 'l'));
+
+    EXPECT_EQ(tavik::CopyFileOverwrite(U16(bay / "small"), U16(bay / "tool" / "a")), 0);
+    EXPECT_EQ(tavik::CopyFileOverwrite(U16(bay / "large"), U16(bay / "tool" / "b")), ENOSPC);
+    EXPECT_EQ(Entries(bay / "tool"), std::vector<std::string>{"a"});
+    // In place of the first it fits.
+    EXPECT_EQ(tavik::CopyFileOverwrite(U16(bay / "large"), U16(bay / "tool" / "a")), 0);
+    EXPECT_EQ(ReadFile(bay / "tool" / "a"), std::string(12288, 'l'));
+    ::unsetenv("TAVIK_BAY");
 }
 
 TEST(OwnPath, NamesTheRunningProgramWhereverItWasCopied) {

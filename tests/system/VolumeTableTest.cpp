@@ -14,9 +14,10 @@ using tavik::VolumeEntry;
 
 TEST(VolumeTableTest, TheFormatKeepsWhatItCanCarryAndReadsBackTheSame) {
     const std::vector<VolumeEntry> entries = {
-        {'E', 2, "drives/1/area-0"}, {'G', 3, "drives/1/area-2"}, {'H', 2, "a b/c"}};
+        {'E', 2, "drives/1/area-0"}, {'G', 3, "drives/1/area-2", 20709376}, {'H', 2, "a b/c"}};
     const std::string text = tavik::FormatVolumeTable(entries);
-    EXPECT_EQ(text, "tavik-volumes 1\nE 2 drives/1/area-0\nG 3 drives/1/area-2\nH 2 a b/c\n");
+    EXPECT_EQ(text,
+              "tavik-volumes 1\nE 2 drives/1/area-0\nG 3 drives/1/area-2\t20709376\nH 2 a b/c\n");
     EXPECT_EQ(tavik::ParseVolumeTable(text), entries);
 
     // Nothing the format cannot carry is written.
@@ -39,6 +40,10 @@ TEST(VolumeTableTest, LinesThatBreakTheRulesNameNoVolume) {
         "L 3\n"           // no folder
         "1 2 x\n"         // no letter
         "M 3 a/b/\n"      // an empty last name
+        "O 3 a\t\n"       // a size without digits
+        "P 3 a\t12x\n"    // a size that is no number
+        "Q 3 a\t0\n"      // no room at all is no size
+        "R 3 a\t-5\n"     // nor less
         "N 2 cut short";  // no newline: may be half a line
     EXPECT_EQ(tavik::ParseVolumeTable(text), (std::vector<VolumeEntry>{{'E', 2, "ok"}}));
     EXPECT_TRUE(tavik::ParseVolumeTable("tavik-volumes 2\nE 2 ok\n").empty());
@@ -89,6 +94,23 @@ TEST_F(DriveLettersFromTable, AFolderCountsOnlyWhenItIsARealFolderInsideTheBay) 
         EXPECT_FALSE(tavik::ResolveDrivePath(root + u"TavikApp"));
     }
     EXPECT_EQ(tavik::DriveFolder(u"E:\\"), dir_ / "real/inside");
+}
+
+// A volume of a given size has the room left by its files, each in whole clusters; where
+// no size is given, or no volume holds the folder, the system gives no bound.
+TEST_F(DriveLettersFromTable, FreeBytesAreTheVolumesSizeLessItsFiles) {
+    fs::create_directories(dir_ / "tool/sub");
+    fs::create_directories(dir_ / "open");
+    Table("E 3 tool\t40960\nF 2 open\n");
+    EXPECT_EQ(tavik::FreeBytes(dir_ / "tool"), 40960u);
+    WriteFile(dir_ / "tool/a", std::string(5000, 'a'));  // two clusters
+    WriteFile(dir_ / "tool/sub/b", "b");                 // one
+    EXPECT_EQ(tavik::FreeBytes(dir_ / "tool"), 40960u - 3 * 4096);
+    EXPECT_EQ(tavik::FreeBytes(dir_ / "tool/sub"), 40960u - 3 * 4096);
+    WriteFile(dir_ / "tool/c", std::string(40000, 'c'));
+    EXPECT_EQ(tavik::FreeBytes(dir_ / "tool"), 0u);
+    EXPECT_FALSE(tavik::FreeBytes(dir_ / "open"));
+    EXPECT_FALSE(tavik::FreeBytes(outside_.path()));
 }
 
 TEST_F(DriveLettersFromTable, ATableThatIsALinkAPipeOrMissingHasNoVolumes) {

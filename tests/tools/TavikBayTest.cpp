@@ -78,13 +78,16 @@ TEST_F(TavikBayTest, NewListShowVolumes) {
 TEST_F(TavikBayTest, EveryCommandKeepsTheSystemsVolumeTable) {
     Run("new");
     Run("new");
-    EXPECT_EQ(Slurp(root() / "volumes"),
-              "tavik-volumes 1\nE 2 drives/1/area-0\nF 2 drives/2/area-0\n");
+    // Each volume offers its area's room less what its file system takes (256 KiB).
+    EXPECT_EQ(
+        Slurp(root() / "volumes"),
+        "tavik-volumes 1\nE 2 drives/1/area-0\t8589672448\nF 2 drives/2/area-0\t8589672448\n");
     EXPECT_EQ(Run("unplug 1").status, 0);
-    EXPECT_EQ(Slurp(root() / "volumes"), "tavik-volumes 1\nF 2 drives/2/area-0\n");
+    EXPECT_EQ(Slurp(root() / "volumes"), "tavik-volumes 1\nF 2 drives/2/area-0\t8589672448\n");
     EXPECT_EQ(Run("plug 1").status, 0);
-    EXPECT_EQ(Slurp(root() / "volumes"),
-              "tavik-volumes 1\nE 2 drives/1/area-0\nF 2 drives/2/area-0\n");
+    EXPECT_EQ(
+        Slurp(root() / "volumes"),
+        "tavik-volumes 1\nE 2 drives/1/area-0\t8589672448\nF 2 drives/2/area-0\t8589672448\n");
     EXPECT_EQ(Run("unplug 1").status, 0);
     EXPECT_EQ(Run("new").status, 0);
     EXPECT_EQ(Run("plug 1").status, 0);

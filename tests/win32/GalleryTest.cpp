@@ -142,7 +142,11 @@ TEST_P(Gallery, EveryControlInItsPlace) {
             EXPECT_EQ(control.id, expected.id);
             EXPECT_EQ(control.className, SystemClass(expected.kind));
             EXPECT_TRUE(control.visible);
-            if (expected.kind != ControlKind::Combo && expected.kind != ControlKind::List) {
+            // An icon's text names its resource, which this test program does not carry (the
+            // programs' own about box shows it: tests/win32/MainDialogWindowTest.cpp).
+            const bool icon = (expected.style & tavik::resources::kIcon) != 0;
+            if (expected.kind != ControlKind::Combo && expected.kind != ControlKind::List &&
+                !icon) {
                 EXPECT_EQ(control.text, expected.Text(language));
             }
             if (expected.kind == ControlKind::List) {  // the program's pixels, at 96 DPI

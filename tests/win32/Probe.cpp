@@ -170,8 +170,50 @@ std::optional<Handle> FindOtherDialog(unsigned long pid, Handle except,
     return WaitForDialog(pid, Hwnd(except), wait);
 }
 
+namespace {
+
+struct CaptionSearch {
+    DWORD pid;
+    std::u16string_view caption;
+    HWND found;
+};
+
+BOOL CALLBACK Captioned(HWND window, LPARAM context) {
+    auto& search = *reinterpret_cast<CaptionSearch*>(context);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(window, &pid);
+    wchar_t className[16] = {};
+    ::GetClassNameW(window, className, 16);
+    const bool wanted = search.pid == 0 ? pid != ::GetCurrentProcessId() : pid == search.pid;
+    if (wanted && std::wstring_view(className) == L"#32770" && TextOf(window) == search.caption) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::optional<Handle> FindCaptioned(unsigned long pid, std::u16string_view caption,
+                                    std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    do {
+        CaptionSearch search{pid, caption, nullptr};
+        ::EnumWindows(Captioned, reinterpret_cast<LPARAM>(&search));
+        if (search.found != nullptr) {
+            return Of(search.found);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
 bool Exists(Handle window) {
     return ::IsWindow(Hwnd(window)) != FALSE;
+}
+
+bool Visible(Handle window) {
+    return ::IsWindowVisible(Hwnd(window)) != FALSE;
 }
 
 Dialog Inspect(Handle handle) {
@@ -220,6 +262,9 @@ Dialog Inspect(Handle handle) {
         control.enabled = (style & WS_DISABLED) == 0;
         control.tabStop = (style & WS_TABSTOP) != 0;
         control.group = (style & WS_GROUP) != 0;
+        if (control.className == "Static" && (style & SS_TYPEMASK) == SS_ICON) {
+            control.icon = Ask(child, STM_GETICON) != 0;
+        }
         const std::string_view kind = control.className;
         if (kind == "Button") {
             const DWORD type = style & BS_TYPEMASK;

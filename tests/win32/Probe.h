@@ -36,6 +36,7 @@ struct Control {
     bool defaultButton = false;
     bool tabStop = false;
     bool group = false;
+    bool icon = false;  // a static that shows an icon
     Rect pixels;
     // Only for a dialog of this process: the system converts units with the dialog's own
     // font, which another process cannot reach.
@@ -69,7 +70,13 @@ std::optional<Handle> FindDialog(unsigned long pid,
 // from it), waiting until it comes.
 std::optional<Handle> FindOtherDialog(unsigned long pid, Handle except,
                                       std::chrono::milliseconds wait = std::chrono::seconds(20));
+// The top-level dialog of process pid (0: of any process but this one) with this caption,
+// on screen or not, waiting until it exists; nothing when none came in the time given.
+std::optional<Handle> FindCaptioned(unsigned long pid, std::u16string_view caption,
+                                    std::chrono::milliseconds wait = std::chrono::seconds(20));
 bool Exists(Handle window);
+// Whether the window is on screen (it and every window it lies in are shown).
+bool Visible(Handle window);
 
 Dialog Inspect(Handle dialog);
 // The control with this id; nothing when the dialog has none.

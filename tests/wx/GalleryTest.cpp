@@ -120,7 +120,10 @@ TEST_P(Gallery, EveryControlInItsPlace) {
                          ")");
             templateOrder.push_back(static_cast<int>(i));
             EXPECT_EQ(control.shown.id, expected.id);
-            EXPECT_EQ(control.widgetClass, WidgetClass(expected.kind));
+            // The about box's icon is a picture, the program's own.
+            EXPECT_EQ(control.widgetClass, (expected.style & tavik::resources::kIcon) != 0
+                                               ? "wxStaticBitmap"
+                                               : WidgetClass(expected.kind));
             EXPECT_TRUE(control.visible);
             if (expected.kind != ControlKind::Combo && expected.kind != ControlKind::List) {
                 EXPECT_EQ(control.shown.text, expected.Text(c.language));

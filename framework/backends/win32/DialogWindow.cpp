@@ -80,7 +80,10 @@ void DialogWindow::Show(std::size_t index) {
             native::SetCheck(handle, control.checked);
             break;
         case ControlKind::Static:
-            native::SetText(handle, control.text);
+            // An icon's text would name another icon to show.
+            if ((control.style & resources::kIcon) == 0) {
+                native::SetText(handle, control.text);
+            }
             break;
         case ControlKind::Edit:
             native::SetLimit(handle, control.limit);

@@ -15,6 +15,8 @@ namespace tavik::ui::native {
 
 using Handle = void*;  // a window; null for none
 
+inline constexpr int kProgramIcon = 128;  // the icon resource the programs compile in
+
 // What a dialog's own window procedure reports; each call comes on the user-interface
 // thread from inside whatever modal loop runs.
 class DialogEvents {

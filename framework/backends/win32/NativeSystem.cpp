@@ -17,7 +17,6 @@ const wchar_t* const kWaitCursor = MAKEINTRESOURCEW(32514);
 
 constexpr UINT kRun = WM_APP + 1;
 constexpr UINT_PTR kHeartbeat = 1;
-constexpr int kProgramIcon = 128;  // the icon resource the programs compile in
 
 HWND wakeWindow = nullptr;
 std::function<void()> heartbeat;
@@ -64,8 +63,19 @@ LRESULT CALLBACK BoxHook(int code, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 bool Start(std::string& whyNot) {
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
+    // Loaded here, from the system (the manifest's version), not at start-up: a program
+    // in a folder the user can write has by now restricted where libraries come from, and
+    // the common controls load further libraries of their own.
+    using InitEntry = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    if (const HMODULE common =
+            LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        const FARPROC proc = GetProcAddress(common, "InitCommonControlsEx");
+        if (const auto init = reinterpret_cast<InitEntry>(reinterpret_cast<void (*)()>(proc))) {
+            const INITCOMMONCONTROLSEX controls{sizeof(controls),
+                                                ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
+            init(&controls);
+        }
+    }
     WNDCLASSW wake{};
     wake.lpfnWndProc = WakeProc;
     wake.hInstance = GetModuleHandleW(nullptr);

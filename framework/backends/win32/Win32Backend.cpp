@@ -117,6 +117,10 @@ void Win32Backend::WindowOpened(Window& window) {
     }
 }
 
+std::uintptr_t Win32Backend::NativeHandle(const Window& window) const {
+    return reinterpret_cast<std::uintptr_t>(HandleOf(window));
+}
+
 void Win32Backend::RunModalLoop(Window& window) {
     modal_.push_back(&window);
     struct Leave {

@@ -35,6 +35,7 @@ class Win32Backend : public framework::Backend {
     void TimerChanged(framework::DialogState& dialog, UINT_PTR id) override;
     void WaitCursorChanged(bool busy) override;
     void Wake() override;
+    std::uintptr_t NativeHandle(const framework::Window& window) const override;
 
     // The dialog on screen for a framework window; null when it has none.
     DialogWindow* FindDialog(const framework::Window& window) const;

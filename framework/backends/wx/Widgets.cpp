@@ -7,6 +7,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataview.h>
 #include <wx/radiobut.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -208,6 +209,15 @@ class StaticWidget : public LabelWidget<wxStaticText> {
     }
 
     bool grows_ = false;
+};
+
+// The program's icon in place of a text, as large as the template's place for it.
+class IconWidget : public ControlWidget {
+  public:
+    IconWidget(wxWindow& dialog, const ControlState& state, const wxRect& rect)
+        : ControlWidget(state, *new wxStaticBitmap(&dialog, WxId(state.id),
+                                                   ProgramIcon(std::min(rect.width, rect.height)),
+                                                   rect.GetPosition(), rect.GetSize())) {}
 };
 
 class EditWidget : public ControlWidget {
@@ -503,7 +513,11 @@ std::unique_ptr<ControlWidget> MakeWidget(wxWindow& dialog, const ControlState& 
             made = std::make_unique<EditWidget>(dialog, state, rect);
             break;
         case ControlKind::Static:
-            made = std::make_unique<StaticWidget>(dialog, state, rect, lineHeight);
+            if ((state.style & resources::kIcon) != 0) {
+                made = std::make_unique<IconWidget>(dialog, state, rect);
+            } else {
+                made = std::make_unique<StaticWidget>(dialog, state, rect, lineHeight);
+            }
             break;
         case ControlKind::Combo:
             made = std::make_unique<ComboWidget>(dialog, state, rect);

@@ -1,5 +1,5 @@
 // A second process for the Windows tests: holds or tries the instance lock, reports its
-// own path and local time, starts a program through the shell, or, when
+// own path and local time, loads a library, starts a program through the shell, or, when
 // TAVIK_PROBE_RECORD names a file, writes there how it was started (so that a copy named
 // TavikApp.exe shows what TavikRestart.exe gave it).
 #include <windows.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "system/InstanceLock.h"
+#include "system/LibrarySearch.h"
 #include "system/OwnPath.h"
 #include "system/StartProgram.h"
 #include "system/TimeConversion.h"
@@ -99,6 +100,16 @@ int main() {
             Line(std::string(fields) + " " +
                  ToUtf8(tavik::FormatLocalTime(time, u"%Y/%m/%d %H:%M:%S")));
         }
+        return 0;
+    }
+    // Loads a library by name as the common controls load theirs, the search first
+    // restricted as the programs restrict it, or not.
+    if (command == u"load" && args.size() == 3) {
+        if (args[2] == u"restricted") {
+            tavik::RestrictLibrarySearch();
+        }
+        const std::wstring name(args[1].begin(), args[1].end());
+        Line(::LoadLibraryW(name.c_str()) != nullptr ? "loaded" : "refused");
         return 0;
     }
     if (command == u"start" && args.size() >= 2) {

@@ -1,0 +1,7 @@
+#include "system/LibrarySearch.h"
+
+namespace tavik {
+
+void RestrictLibrarySearch() {}
+
+}  // namespace tavik
