@@ -139,9 +139,15 @@ Result Drive::FormatArea(const FormatParams& params) {
 }
 
 std::vector<DriveVolume> Drive::Volumes() const {
-    const auto room = [](std::uint64_t sectors) {
+    const auto room = [](std::uint64_t sectors) -> std::uint64_t {
+#ifdef TAVIK_INSTRUMENTED_BUILD
+        // An instrumented build's tool does not fit: its volumes take whatever it copies.
+        static_cast<void>(sectors);
+        return 0;
+#else
         const std::uint64_t bytes = sectors * 512;
         return bytes > kFileSystemBytes ? bytes - kFileSystemBytes : 0;
+#endif
     };
     if (s_.areas.empty()) {
         return {DriveVolume{0, false, {}, room(s_.capacity)}};

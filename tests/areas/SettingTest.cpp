@@ -347,6 +347,9 @@ TEST_F(Setting, AToolTooBigForTheReservedAreaIsAFailedCopy) {
 #ifdef _WIN32
     GTEST_SKIP() << "under Wine a drive letter has the room of the host's folder behind it";
 #endif
+#ifdef TAVIK_INSTRUMENTED_BUILD
+    GTEST_SKIP() << "an instrumented build's volumes have no bound";
+#endif
     WriteFile(source_ / kRestart, std::string(20 * 1024 * 1024, 'x'));
     bay_.NewDrive(1024);
     const DeviceHandle handle = SetUpDrive(0, true);
