@@ -92,6 +92,8 @@ struct SettingRun {
 // Emulated drives set up by library calls as a first setup leaves them, a main dialog
 // (never run) that lends its status and handle, and the progress dialog run in this
 // process with the waits shortened.
+constexpr const char* kAnswerAndEnd = "expect msgbox 60\nanswer ok\nexpect end IDD_SETTING 60\n";
+
 class Setting : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -163,14 +165,33 @@ class Setting : public ::testing::Test {
         return found;
     }
 
+    // The copy onto a set-up drive fails at TavikRestart with `error`: the box names it and
+    // the two files before it stand on the reserved area.
+    void ExpectRestartCopyFailsWith(int error) {
+        bay_.NewDrive(1024);
+        const DeviceHandle handle = SetUpDrive(0, true);
+        const std::optional<fs::path> reserved = ReservedFolder(handle);
+        ASSERT_TRUE(reserved);
+        Choose(handle);
+        TAVIK_ReconnectDevice(handle);
+        const SettingRun run = RunSetting(kAnswerAndEnd);
+        EXPECT_EQ(run.out, Ids("dialog open IDD_SETTING \"Setting\"\n"
+                               "msgbox error ok \"Filecopy error:") +
+                               std::to_string(error) +
+                               "\\nsrc:" + Quoted((source_ / kRestart).string()) + "\\ndst:F:\\\\" +
+                               kRestart + Ids("\"\ndialog end IDD_SETTING IDOK\n"));
+        EXPECT_EQ(ReadFile(*reserved / kApp), "new " + kApp);
+        EXPECT_EQ(ReadFile(*reserved / kLibrary), "new " + kLibrary);
+        EXPECT_FALSE(fs::exists(*reserved / kRestart));
+        EXPECT_EQ(std::distance(fs::directory_iterator(*reserved), fs::directory_iterator()), 2);
+    }
+
     TempBay bay_;
     fs::path source_;
     DeviceHandle handle_ = 0;
     tavik::DeviceStatus status_;
     std::unique_ptr<CTavikAppDlg> main_;
 };
-
-constexpr const char* kAnswerAndEnd = "expect msgbox 60\nanswer ok\nexpect end IDD_SETTING 60\n";
 
 // Another drive carries a tool area with lower letters; the old copy on ours is replaced.
 // Meanwhile a clock tick keeps calling the library on the old handle, as the main dialog's
@@ -325,20 +346,7 @@ TEST_F(Setting, AFailedCopyFromAFolderWhoseNameIsNoValidTextIsReported) {
 
 TEST_F(Setting, AMissingSourceFileStopsTheCopyAfterTheFilesBeforeIt) {
     fs::remove(source_ / kRestart);
-    bay_.NewDrive(1024);
-    const DeviceHandle handle = SetUpDrive(0, true);
-    const std::optional<fs::path> reserved = ReservedFolder(handle);
-    ASSERT_TRUE(reserved);
-    Choose(handle);
-    TAVIK_ReconnectDevice(handle);
-    const SettingRun run = RunSetting(kAnswerAndEnd);
-    EXPECT_EQ(run.out, Ids("dialog open IDD_SETTING \"Setting\"\n"
-                           "msgbox error ok \"Filecopy error:2\\nsrc:") +
-                           Quoted((source_ / kRestart).string()) + "\\ndst:F:\\\\" + kRestart +
-                           Ids("\"\ndialog end IDD_SETTING IDOK\n"));
-    EXPECT_EQ(ReadFile(*reserved / kApp), "new " + kApp);
-    EXPECT_EQ(ReadFile(*reserved / kLibrary), "new " + kLibrary);
-    EXPECT_FALSE(fs::exists(*reserved / kRestart));
+    ExpectRestartCopyFailsWith(2);
 }
 
 // The reserved area holds no more than its 20 MiB, less its file system: a tool too big for
@@ -351,21 +359,7 @@ TEST_F(Setting, AToolTooBigForTheReservedAreaIsAFailedCopy) {
     GTEST_SKIP() << "an instrumented build's volumes have no bound";
 #endif
     WriteFile(source_ / kRestart, std::string(20 * 1024 * 1024, 'x'));
-    bay_.NewDrive(1024);
-    const DeviceHandle handle = SetUpDrive(0, true);
-    const std::optional<fs::path> reserved = ReservedFolder(handle);
-    ASSERT_TRUE(reserved);
-    Choose(handle);
-    TAVIK_ReconnectDevice(handle);
-    const SettingRun run = RunSetting(kAnswerAndEnd);
-    EXPECT_EQ(run.out, Ids("dialog open IDD_SETTING \"Setting\"\n"
-                           "msgbox error ok \"Filecopy error:28\\nsrc:") +
-                           Quoted((source_ / kRestart).string()) + "\\ndst:F:\\\\" + kRestart +
-                           Ids("\"\ndialog end IDD_SETTING IDOK\n"));
-    EXPECT_EQ(ReadFile(*reserved / kApp), "new " + kApp);
-    EXPECT_EQ(ReadFile(*reserved / kLibrary), "new " + kLibrary);
-    EXPECT_FALSE(fs::exists(*reserved / kRestart));
-    EXPECT_EQ(std::distance(fs::directory_iterator(*reserved), fs::directory_iterator()), 2);
+    ExpectRestartCopyFailsWith(28);
 }
 
 }  // namespace
