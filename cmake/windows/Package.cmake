@@ -63,4 +63,6 @@ if(TAVIK_PACKAGE_BITS EQUAL 32)
     COMMENT "Making the installer Tavik-${PROJECT_VERSION}.msi"
     VERBATIM)
   add_custom_target(windows_msi ALL DEPENDS ${TAVIK_PACKAGE_MSI})
+  # Without the order, a parallel make runs the zip's command in both targets at once.
+  add_dependencies(windows_msi windows_zip)
 endif()
