@@ -200,8 +200,8 @@ void Drive::FillTimeStatus(TimeStatus& status) const {
     }
     status.SetFlags(flags);
     // A clock that ran past its last year stands there.
-    const bay_clock::ClockFields t =
-        bay_clock::UtcCalendar(std::clamp(wallMs_ / 1000 + s_.clockSkewS, kClockMinS, kClockMaxS));
+    const CalendarTime t =
+        calendar::UtcFields(std::clamp(wallMs_ / 1000 + s_.clockSkewS, kClockMinS, kClockMaxS));
     status.SetClock(static_cast<std::uint16_t>(std::clamp(t.year, 0, 0xFFFF)),
                     static_cast<std::uint8_t>(t.month), static_cast<std::uint8_t>(t.day),
                     static_cast<std::uint8_t>(t.hour), static_cast<std::uint8_t>(t.minute),
@@ -212,12 +212,16 @@ void Drive::FillTimeStatus(TimeStatus& status) const {
 }
 
 Result Drive::SetCurrentTime(const ClockRecord& clock) {
-    const auto seconds = bay_clock::UtcSeconds(
-        {clock.Year(), clock.Month(), clock.Day(), clock.Hour(), clock.Minute(), clock.Second()});
-    if (!seconds || *seconds < kClockMinS || *seconds > kClockMaxS) {
+    const CalendarTime fields{clock.Year(), clock.Month(),  clock.Day(),
+                              clock.Hour(), clock.Minute(), clock.Second()};
+    if (!calendar::NamesAnInstant(fields)) {
         return Result::Failed(kSenseInvalidParameter);
     }
-    s_.clockSkewS = *seconds - wallMs_ / 1000;
+    const std::int64_t seconds = calendar::UtcSeconds(fields);
+    if (seconds < kClockMinS || seconds > kClockMaxS) {
+        return Result::Failed(kSenseInvalidParameter);
+    }
+    s_.clockSkewS = seconds - wallMs_ / 1000;
     s_.clockInaccurate = false;
     return Result::Ok();
 }

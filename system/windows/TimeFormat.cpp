@@ -7,15 +7,10 @@
 
 #include "LocalTime.h"
 #include "WideText.h"
+#include "system/Calendar.h"
 
 namespace tavik {
 namespace {
-
-int DayOfYear(const SYSTEMTIME& s) {
-    constexpr int kBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-    const bool leap = (s.wYear % 4 == 0 && s.wYear % 100 != 0) || s.wYear % 400 == 0;
-    return kBefore[s.wMonth - 1] + s.wDay - 1 + (leap && s.wMonth > 2 ? 1 : 0);
-}
 
 std::tm ToTm(const SYSTEMTIME& s) {
     std::tm tm{};
@@ -26,7 +21,7 @@ std::tm ToTm(const SYSTEMTIME& s) {
     tm.tm_min = s.wMinute;
     tm.tm_sec = s.wSecond;
     tm.tm_wday = s.wDayOfWeek;
-    tm.tm_yday = DayOfYear(s);
+    tm.tm_yday = calendar::DayOfYear(s.wYear, s.wMonth, s.wDay);
     tm.tm_isdst = -1;
     return tm;
 }

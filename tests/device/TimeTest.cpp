@@ -2,8 +2,6 @@
 #include <chrono>
 #include <thread>
 
-// The system's calendar beside the drive's: the two live apart and compile together.
-#include "system/TimeConversion.h"
 #include "tests/device/BayFixture.h"
 
 namespace tavik::test {
@@ -25,20 +23,20 @@ TEST_F(TimeTest, ClockIsInaccurateUntilSetThenRunsInUtc) {
     const DeviceHandle h = Open();
     EXPECT_TRUE(Times(h).ClockInaccurate());
     const std::int64_t now = WallMillis() / 1000;
-    const bay_clock::ClockFields an_hour_ago = bay_clock::UtcCalendar(now - 3600);
+    const CalendarTime an_hour_ago = calendar::UtcFields(now - 3600);
     ClockRecord c;
     c.Set(static_cast<std::uint16_t>(an_hour_ago.year), an_hour_ago.month, an_hour_ago.day,
           an_hour_ago.hour, an_hour_ago.minute, an_hour_ago.second);
     ASSERT_EQ(TAVIK_SetCurrentTime(h, c.data(), 7), 1u);
     const TimeStatus t = Times(h);
     EXPECT_FALSE(t.ClockInaccurate());
-    const auto shown =
-        bay_clock::UtcSeconds({t.Year(), t.Month(), t.Day(), t.Hour(), t.Minute(), t.Second()});
-    ASSERT_TRUE(shown);
+    const CalendarTime fields{t.Year(), t.Month(), t.Day(), t.Hour(), t.Minute(), t.Second()};
+    ASSERT_TRUE(calendar::NamesAnInstant(fields));
+    const std::int64_t shown = calendar::UtcSeconds(fields);
     // The drive's clock ran on for however long the calls took, and no more.
     const std::int64_t later = WallMillis() / 1000;
-    EXPECT_GE(*shown, now - 3600);
-    EXPECT_LE(*shown, later - 3600);
+    EXPECT_GE(shown, now - 3600);
+    EXPECT_LE(shown, later - 3600);
 }
 
 TEST_F(TimeTest, ClockRecordsThatNameNoInstantAreRefused) {
