@@ -4,6 +4,7 @@
 
 #include "auth/DeviceTime.h"
 #include "auth/PasswordDigest.h"
+#include "auth/PasswordRules.h"
 #include "device/Records.h"
 #include "framework/MessageBox.h"
 #include "messages/Messages.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr UINT kPasswordLimit = 32;
 constexpr UINT_PTR kClockTimer = 1;
 constexpr unsigned kWrongPasswordPauseMs = 1000;
 
@@ -68,7 +68,7 @@ bool CAuthDlg::OnInitDialog() {
         m_stcRemainingLabel.SetWindowText(u"");
         m_stcRemaining.SetWindowText(u"");
     }
-    m_edtPassword.SetLimitText(kPasswordLimit);
+    m_edtPassword.SetLimitText(tavik::auth::kPasswordLimit);
     SetTimer(kClockTimer, 1000);
     return true;
 }

@@ -3,16 +3,12 @@
 #include <iterator>
 #include <utility>
 
-#include "auth/DecimalText.h"
+#include "auth/PasswordRules.h"
 #include "text/Format.h"
 #include "text/Wipe.h"
 
-namespace {
-
-constexpr UINT kPasswordLimit = 32;
-constexpr UINT kTrialsLimit = 2;
-
-}  // namespace
+using tavik::auth::kPasswordLimit;
+using tavik::auth::kTrialsLimit;
 
 CChangePassword1st2nd::CChangePassword1st2nd(int nPasswordMode,
                                              std::u16string strCurrent1stPassword,
@@ -139,8 +135,7 @@ void CChangePassword1st2nd::OnEnChangeNew2ndPasswordAgain() {
 }
 
 void CChangePassword1st2nd::OnEnChangeTrials() {
-    // Only the low byte is kept, so "-1" is 255 and fails the range check below.
-    m_n2ndPasswordTrials = static_cast<std::uint8_t>(ParseDecimal(m_edtTrials.GetWindowText()));
+    m_n2ndPasswordTrials = tavik::auth::ParseTrials(m_edtTrials.GetWindowText());
     UpdateOkButton();
 }
 
@@ -151,6 +146,6 @@ void CChangePassword1st2nd::UpdateOkButton() {
     const bool newGiven =
         !m_strNew1stPassword.empty() && m_strNew1stPasswordAgain == m_strNew1stPassword &&
         (!two || (!m_strNew2ndPassword.empty() && m_strNew2ndPasswordAgain == m_strNew2ndPassword));
-    const bool trialsGiven = !two || (m_n2ndPasswordTrials >= 1 && m_n2ndPasswordTrials <= 99);
+    const bool trialsGiven = !two || tavik::auth::TrialsInRange(m_n2ndPasswordTrials);
     m_btnOK.EnableWindow(currentGiven && newGiven && trialsGiven);
 }

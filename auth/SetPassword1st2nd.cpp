@@ -2,16 +2,12 @@
 
 #include <utility>
 
-#include "auth/DecimalText.h"
+#include "auth/PasswordRules.h"
 #include "text/Format.h"
 #include "text/Wipe.h"
 
-namespace {
-
-constexpr UINT kPasswordLimit = 32;
-constexpr UINT kTrialsLimit = 2;
-
-}  // namespace
+using tavik::auth::kPasswordLimit;
+using tavik::auth::kTrialsLimit;
 
 CSetPassword1st2nd::CSetPassword1st2nd(int nPasswordMode, std::u16string str1stPassword,
                                        std::u16string str2ndPassword,
@@ -116,8 +112,7 @@ void CSetPassword1st2nd::OnEnChange2ndPasswordAgain() {
 }
 
 void CSetPassword1st2nd::OnEnChangeTrials() {
-    // Only the low byte is kept, so "-1" is 255 and fails the range check below.
-    m_n2ndPasswordTrials = static_cast<std::uint8_t>(ParseDecimal(m_edtTrials.GetWindowText()));
+    m_n2ndPasswordTrials = tavik::auth::ParseTrials(m_edtTrials.GetWindowText());
     UpdateControls();
 }
 
@@ -133,6 +128,6 @@ void CSetPassword1st2nd::UpdateControls() {
     const bool firstGiven = !m_str1stPassword.empty() && m_str1stPasswordAgain == m_str1stPassword;
     const bool secondGiven = !m_str2ndPassword.empty() &&
                              m_str2ndPasswordAgain == m_str2ndPassword &&
-                             m_n2ndPasswordTrials >= 1 && m_n2ndPasswordTrials <= 99;
+                             tavik::auth::TrialsInRange(m_n2ndPasswordTrials);
     m_btnOK.EnableWindow(firstGiven && (!two || secondGiven));
 }

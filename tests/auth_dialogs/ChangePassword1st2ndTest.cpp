@@ -64,6 +64,8 @@ TEST_F(ChangePassword, OkRule) {
         {1, kTwo, "disabled"},  // no trials
         {1, kTwo + "type IDC_TRIALS \"0\"\n", "disabled"},
         {1, kTwo + "type IDC_TRIALS \"-1\"\n", "disabled"},  // its low byte: 255
+        {1, kTwo + "type IDC_TRIALS \"ab\"\n", "disabled"},
+        {1, kTwo + "type IDC_TRIALS \"7x\"\n", "enabled"},
         {1, kTwo + "type IDC_TRIALS \"1\"\n", "enabled"},
         {1, kTwo + "type IDC_TRIALS \"05\"\n", "enabled"},
         {1, kTwo + "type IDC_TRIALS \"99\"\n", "enabled"},
@@ -105,4 +107,24 @@ TEST_F(ChangePassword, OkHandsBackWhatWasTypedAndReopensComplete) {
                   "IDC_NEW_2ND_PASSWORD_AGAIN edit enabled \"****\"\n"
                   "IDC_TRIALS edit enabled \"7\"\n"
                   "dialog end IDD_CHANGE_PASSWORD IDCANCEL\n"));
+}
+
+TEST_F(ChangePassword, PastedPasswordsAreCutAtThirtyTwoCharacters) {
+    const std::string forty(40, 'p');
+    std::string script;
+    for (const char* id :
+         {"IDC_CURRENT_1ST_PASSWORD", "IDC_NEW_1ST_PASSWORD", "IDC_NEW_1ST_PASSWORD_AGAIN",
+          "IDC_CURRENT_2ND_PASSWORD", "IDC_NEW_2ND_PASSWORD", "IDC_NEW_2ND_PASSWORD_AGAIN"}) {
+        script += std::string("type ") + id + " \"" + forty + "\"\n";
+    }
+    CChangePassword1st2nd dialog(1, u"", u"", u"", u"", 0);
+    EXPECT_EQ(
+        RunScript(script + "type IDC_TRIALS \"3\"\nkey enter\n", [&] { return dialog.DoModal(); })
+            .result,
+        IDOK);
+    const std::u16string cut(32, u'p');
+    EXPECT_EQ(dialog.m_strCurrent1stPassword, cut);
+    EXPECT_EQ(dialog.m_strNew1stPassword, cut);
+    EXPECT_EQ(dialog.m_strCurrent2ndPassword, cut);
+    EXPECT_EQ(dialog.m_strNew2ndPassword, cut);
 }
