@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "device/Records.h"
 #include "device/TAVIKctrl.h"
@@ -14,9 +13,6 @@ struct StartUpRun {
     std::u16string firstPrompt;
     std::u16string secondPrompt;
 };
-
-// "/admin" alone, in any case, and nothing else.
-bool IsAdminCommandLine(std::u16string_view commandLine);
 
 // Acts on the drive's state until the run ends: unlock, unlocked prompts, the clock check
 // or the main settings dialog.

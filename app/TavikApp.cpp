@@ -1,5 +1,7 @@
 #include "app/TavikApp.h"
 
+#include <string_view>
+
 #include "app/SelectTavik.h"
 #include "app/SingleInstance.h"
 #include "app/StartUp.h"
@@ -7,10 +9,9 @@
 #include "messages/Messages.h"
 #include "resources/StringTable.h"
 
-CTavikAppApp::CTavikAppApp() = default;
+namespace {
 
-CTavikAppApp::~CTavikAppApp() = default;
-
+// "/admin" alone, in any case, and nothing else.
 bool IsAdminCommandLine(std::u16string_view commandLine) {
     constexpr std::u16string_view kAdmin = u"/admin";
     if (commandLine.size() != kAdmin.size()) {
@@ -27,6 +28,12 @@ bool IsAdminCommandLine(std::u16string_view commandLine) {
     }
     return true;
 }
+
+}  // namespace
+
+CTavikAppApp::CTavikAppApp() = default;
+
+CTavikAppApp::~CTavikAppApp() = default;
 
 bool CTavikAppApp::InitInstance() {
     CWinApp::InitInstance();
