@@ -17,9 +17,9 @@ inline constexpr UINT WM_FILL_DRIVE_LIST = 0x0501;
 // Each job lives in a file of its own:
 // DriveStatusRefresh.cpp (drive list, area list, starting states, hint byte),
 // OptionRules.cpp (option handlers and the OK rule), OptionDialogs.cpp (password and key
-// dialogs), Clocks.cpp (the two clocks and "Set Time"), Apply*.cpp (what OK writes to the
-// drive), ClearAll.cpp (ClearAll and Erase Encryption key), AreaSettings.cpp (the area
-// dialog).
+// dialogs), Clocks.cpp (the two clocks and "Set Time"), Apply.cpp (OnOK and what it writes
+// to the drive; the values it sends in ApplyValues.h), ClearAll.cpp (ClearAll and Erase
+// Encryption key), AreaSettings.cpp (the area dialog).
 class CTavikAppDlg : public CDialog, public tavik::settings::SettingsModel {
   public:
     static constexpr UINT IDD = IDD_TAVIKAPP_DIALOG;
@@ -77,7 +77,7 @@ class CTavikAppDlg : public CDialog, public tavik::settings::SettingsModel {
   protected:
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnInitDialog() override;
-    // Applies the settings to the drive; ends the dialog only when that is done.
+    // Apply.cpp: applies the settings to the drive; ends the dialog only when that is done.
     void OnOK() override;
     const MessageMap& GetMessageMap() const override;
 
@@ -114,16 +114,17 @@ class CTavikAppDlg : public CDialog, public tavik::settings::SettingsModel {
     void OnTimer(UINT_PTR nIDEvent);
     void OnBnClickedSetTime();
 
-    // ApplyFirstSetup.cpp: true when every step succeeded; nReservedIndex is the index of
+    // Apply.cpp
+    // True when every step of the first setup succeeded; nReservedIndex is the index of
     // the reserved area in the table sent.
     bool ApplyFirstSetup(std::uint8_t& nReservedIndex);
     // Reports the failed call, then takes back what the first setup sent; false.
     bool FirstSetupCallFailed();
     // Gives the drive back as it was found; a box tells the user when the drive refuses.
     void UndoFirstSetup();
-    // ApplyFormat.cpp
     bool FormatReservedArea(std::uint8_t nReservedIndex);
-    // ApplyChanges.cpp: true tells OnOK to end the dialog, which is not always success.
+    // The changes to a drive set up before; true tells OnOK to end the dialog, which is
+    // not always success.
     bool ApplyChanges();
 
     // ClearAll.cpp
