@@ -1,6 +1,5 @@
 # The Windows build (MinGW-w64): what it takes from Debian, how its tests run under Wine,
-# and which folders it has. Included by the top CMakeLists before any warning flag,
-# so that GoogleTest builds with its own.
+# and which folders it has.
 
 # The folders the Windows build has. Those left out are about Linux itself:
 #   tests/wx       the wx windows
@@ -36,7 +35,6 @@ endfunction()
 tavik_linux_headers(nlohmann_json::nlohmann_json nlohmann)
 tavik_linux_headers(CLI11::CLI11 CLI)
 
-option(TAVIK_TESTS "Build the tests" ON)
 if(TAVIK_TESTS)
   # GoogleTest from the sources Debian ships (package googletest).
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

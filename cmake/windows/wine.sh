@@ -24,6 +24,9 @@ unset DISPLAY WAYLAND_DISPLAY
 
 # The display of `start`: its number, server process and cookie.
 display=$WINEPREFIX.display
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../scripts/display.sh
+source "$here/../../scripts/display.sh"
 
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 [[ -x $wine ]] || wine=wine
@@ -32,7 +35,6 @@ wine32=${TAVIK_WINE32:-/usr/lib/wine/wine}
 readonly kNotRun=77
 # The prefix's settings, imported again whenever they change: fonts for the faces the
 # dialogs ask for, and windows without a window manager.
-here=$(cd "$(dirname "$0")" && pwd)
 reg_files=("$here/fonts.reg" "$here/display.reg")
 # Wine's own Tahoma and Marlett (fonts-wine): Wine 8 here looks for them in the prefix's
 # Fonts folder only, and without them "MS Shell Dlg" and the caption buttons get other faces.
@@ -103,55 +105,15 @@ choose_loader() {
     fi
 }
 
-display_up() {
-    [[ -f $display/pid ]] && kill -0 "$(cat "$display/pid")" 2>/dev/null
-}
-
 # Only the programs that are to show windows get the display: elsewhere a window the
 # system opens on its own (an error box of the shell) would wait for a person.
 use_display() {
     [[ ${TAVIK_WINE_DISPLAY:-} == 1 ]] || return 0
-    if ! display_up; then
+    if ! display_up "$display"; then
         echo "wine.sh: no display is up for windows ($0 $WINEPREFIX start)" >&2
         return 0
     fi
-    export DISPLAY=":$(cat "$display/number")" XAUTHORITY=$display/client
-}
-
-# An Xvfb on the first free display number, for the prefix's programs alone (a cookie).
-start_display() {
-    display_up && return
-    if ! command -v Xvfb >/dev/null || ! command -v xauth >/dev/null; then
-        echo "wine.sh: no display for windows: Xvfb and xauth are needed" \
-            "(bash scripts/install-deps.sh)" >&2
-        return
-    fi
-    rm -rf "$display"
-    mkdir -m 700 "$display"
-    local cookie number=
-    cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-    touch "$display/server" "$display/client"
-    xauth -q -f "$display/server" add :0 . "$cookie"
-    mkfifo "$display/ready"
-    setsid Xvfb -displayfd 3 -auth "$display/server" -nolisten tcp -screen 0 1280x1024x24 \
-        3>"$display/ready" </dev/null >"$display/log" 2>&1 &
-    echo $! >"$display/pid"
-    read -r -t 30 number <"$display/ready" || true
-    if [[ -z $number ]]; then
-        echo "wine.sh: Xvfb did not start:" >&2
-        cat "$display/log" >&2
-        stop_display
-        return
-    fi
-    echo "$number" >"$display/number"
-    xauth -q -f "$display/client" add ":$number" . "$cookie"
-}
-
-stop_display() {
-    if [[ -f $display/pid ]]; then
-        kill "$(cat "$display/pid")" 2>/dev/null || true
-    fi
-    rm -rf "$display"
+    display_use "$display"
 }
 
 command=$1
@@ -193,7 +155,9 @@ run)
     ;;
 start)
     ensure_prefix
-    start_display
+    # The display lives on after this call, until `stop`.
+    display_up "$display" || display_start "$display" --detached ||
+        echo "wine.sh: the prefix's programs get no display for windows" >&2
     # Wine's services start here and keep the desktop up: on the display, so that the
     # desktop's driver is the display's; programs without it then simply have no windows.
     TAVIK_WINE_DISPLAY=1 use_display
@@ -209,7 +173,7 @@ start)
     ;;
 stop)
     "$server" -k 2>/dev/null || true
-    stop_display
+    display_stop "$display"
     ;;
 x86)
     x86_runs || exit $kNotRun

@@ -2,45 +2,35 @@
 # The framework's scripts on the system's own windows (TAVIK_UI=win32) give the same
 # transcript, errors and exit status as on the script backend, and `shot` saves a picture;
 # the road through the unlock and the main settings gives TavikApp's kept transcript.
-#   Win32Scripts.sh WITH_XVFB PREFIX DEMO.exe SCRIPTS STARTUP_TESTS.exe
-# Runs on a display of its own, in a Wine prefix of its own: a wineserver keeps the display
-# it started with, and the build's prefix has none.
+#   Win32Scripts.sh WINE_SH PREFIX DEMO.exe SCRIPTS STARTUP_TESTS.exe
+# Runs in a Wine prefix of its own, made and shown as the build's (wine.sh: its fonts, its
+# display settings, its display), so that it need not take turns with the build's tests
+# that show windows.
 set -euo pipefail
-with_xvfb=$1 prefix=$2 demo=$3 scripts=$4 startup_tests=$5
-wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wine=$wine64
+wine_sh=$1 prefix=$2 demo=$3 scripts=$4 startup_tests=$5
 # 32-bit programs run under Wine's 32-bit loader; a machine without one runs none of this
 # (wine.sh says so, with the status of a test not run).
 if [[ $(file -b "$demo") == "PE32 "* ]]; then
-    bash "$(dirname "$0")/../../cmake/windows/wine.sh" "$prefix" x86 || exit
-    wine=${TAVIK_WINE32:-/usr/lib/wine/wine}
-fi
-if [[ -z ${TAVIK_WIN32_SCRIPTS_DISPLAY:-} ]]; then
-    TAVIK_WIN32_SCRIPTS_DISPLAY=1 exec bash "$with_xvfb" bash "$0" "$@"
+    bash "$wine_sh" "$prefix" x86 || exit
 fi
 
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-unset WAYLAND_DISPLAY
-server=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavik-win32.XXXXXX")
 finish() {
-    "$server" -k 2>/dev/null || true
+    bash "$wine_sh" "$prefix" stop
     rm -rf "$work"
 }
 trap finish EXIT
-if [[ ! -f $prefix/.made ]]; then
-    rm -rf "$prefix"
-    "$wine64" wineboot --init </dev/null >/dev/null 2>&1
-    touch "$prefix/.made"
-fi
+bash "$wine_sh" "$prefix" start
+export TAVIK_WINE_DISPLAY=1
 
 # run BACKEND SCRIPT [ARGS...]: the transcript, errors and status in $work/BACKEND.*
 run() {
     local backend=$1 script=$2
     shift 2
     local status=0
-    TAVIK_UI=$backend TAVIK_UI_SCRIPT=$script timeout 120 "$wine" "$demo" "$@" \
-        >"$work/$backend.out" 2>"$work/$backend.err" </dev/null || status=$?
+    TAVIK_UI=$backend TAVIK_UI_SCRIPT=$script \
+        timeout 120 bash "$wine_sh" "$prefix" run "$demo" "$@" >"$work/$backend.out" \
+        2>"$work/$backend.err" </dev/null || status=$?
     echo "$status" >"$work/$backend.status"
 }
 
@@ -79,7 +69,8 @@ if [[ ! -f $picture || $(head -c 8 "$picture" | od -An -tx1 | tr -d ' \n') != 89
 fi
 
 # TavikApp's own road on real windows: the transcript the script backend keeps.
-if ! TAVIK_TEST_UI=win32 timeout 300 "$wine" "$startup_tests" --gtest_filter='Transcript.*' \
+if ! TAVIK_TEST_UI=win32 timeout 300 bash "$wine_sh" "$prefix" run "$startup_tests" \
+    --gtest_filter='Transcript.*' \
     >"$work/transcript.log" 2>&1 </dev/null; then
     echo "the unlock road on real windows:"
     cat "$work/transcript.log"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # scripts/with-xvfb.sh: a private display for the command, its status passed on, and no
-# server left behind, also when the harness itself is stopped.
+# server left behind, also when the harness itself is stopped; scripts/display.sh's
+# detached display, used and stopped by other processes than its starter.
 #   XvfbHarnessTest.sh WITH_XVFB WX_PROGRAM
 set -euo pipefail
 with_xvfb=$1
 program=$2
+display_sh=$(dirname "$with_xvfb")/display.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -42,4 +44,15 @@ for pid in "$(cat "$work/pid2")" "$(cat "$work/pid2.child")"; do
     done
     fail "process $pid still runs after the harness was stopped"
 done
+# A display that outlives its starter (cmake/windows/wine.sh's, kept between programs):
+# another process uses it with the cookie, and stopping it from a third ends the server.
+display=$work/detached
+bash -c 'source "$1"; display_start "$2" --detached' _ "$display_sh" "$display" ||
+    fail "no detached display"
+bash -c 'source "$1"; display_up "$2" && display_use "$2" && "$3"' _ "$display_sh" "$display" \
+    "$program" || fail "a wx program did not run on the detached display"
+server=$(cat "$display/pid")
+bash -c 'source "$1"; display_stop "$2"' _ "$display_sh" "$display"
+! kill -0 "$server" 2>/dev/null || fail "Xvfb $server still runs after display_stop"
+[[ ! -e $display ]] || fail "display_stop left $display"
 echo "ok"
