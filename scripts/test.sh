@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the default build, then under AddressSanitizer, then under
-# ThreadSanitizer those whose processes run more than one thread (label threads), then a
-# short run of each fuzz target (the fuzz preset builds only those, with clang), then the
-# Windows build with its tests under Wine, and the 32-bit Windows build, the one drive
-# owners use, with the same tests under Wine's 32-bit loader and its interface inspected
-# (a machine that cannot run 32-bit programs says so in one line and reports those tests
-# as not run).
+# Builds and runs every test: first the Windows build and the 32-bit Windows build, the one
+# drive owners use, whose tests then run under Wine (the 32-bit ones under its 32-bit
+# loader, and that build's interface inspected; a machine that cannot run 32-bit programs
+# says so in one line and reports those tests as not run) while the default build is made
+# and tested, then under AddressSanitizer, then under ThreadSanitizer those whose processes
+# run more than one thread (label threads), then a short run of each fuzz target (the fuzz
+# preset builds only those, with clang).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -27,49 +27,71 @@ stage() {
 
 jobs=$(nproc)
 presets=(${TAVIK_PRESETS:-default asan tsan fuzz windows windows-x86})
-
-# The two Windows builds' tests run side by side once both are built: each has its own
-# prefix, display and drive letters, and each spends most of its time in tests that take
-# turns within their own prefix, so together they take little longer than one.
-windows_tests=()
+windows=() linux=()
 for preset in "${presets[@]}"; do
+    if [[ $preset == windows* ]]; then windows+=("$preset"); else linux+=("$preset"); fi
+done
+
+# The Windows tests take turns within their build's prefix and wait on Wine for a third of
+# their time: they run in the background, both bitnesses side by side, while the Linux
+# presets build and test, which fill the cores they leave idle. So the Windows builds come
+# first.
+logs=$(mktemp -d)
+pids=()
+windows_start=
+finish_windows() {
+    local status=$? failed=() i
+    ((${#pids[@]})) || { rm -rf "$logs"; return $status; }
+    for i in "${!pids[@]}"; do
+        wait "${pids[$i]}" || failed+=("${windows[$i]}")
+    done
+    pids=()
+    for preset in "${windows[@]}"; do
+        echo "--- ctest --preset $preset ---"
+        cat "$logs/$preset"
+    done
+    rm -rf "$logs"
+    times+=("$(printf '%-12s %ss from the start of the first' "tests of ${windows[*]}" \
+        "$((SECONDS - windows_start))")")
+    if ((${#failed[@]})); then
+        echo "tests failed in: ${failed[*]}" >&2
+        return 1
+    fi
+    return $status
+}
+# A Linux stage that fails still waits for the Windows tests: no Wine is left running.
+trap 'finish_windows || true' EXIT
+
+build() {
+    local preset=$1
     echo "=== $preset ==="
     laps=()
     stage cmake --preset "$preset" >/dev/null
     stage cmake --build --preset "$preset" -j "$jobs"
-    if [[ $preset == windows* ]]; then
-        windows_tests+=("$preset")
-        laps+=("(below)")
-    else
-        stage ctest --preset "$preset" -j "$jobs"
-    fi
+}
+
+for preset in "${windows[@]}"; do
+    build "$preset"
+    times+=("$(printf '%-12s configure %5ss  build %5ss' "$preset" "${laps[@]}")")
+done
+windows_start=$SECONDS
+for preset in "${windows[@]}"; do
+    ctest --preset "$preset" -j "$jobs" >"$logs/$preset" 2>&1 &
+    pids+=("$!")
+done
+((${#windows[@]} == 0)) || echo "=== tests of ${windows[*]}, in the background ==="
+
+for preset in "${linux[@]}"; do
+    build "$preset"
+    stage ctest --preset "$preset" -j "$jobs"
     times+=("$(printf '%-12s configure %5ss  build %5ss  test %7ss' "$preset" "${laps[@]}")")
 done
 
-if ((${#windows_tests[@]})); then
-    echo "=== tests of ${windows_tests[*]} ==="
-    logs=$(mktemp -d)
-    trap 'rm -rf "$logs"' EXIT
-    start=$SECONDS
-    pids=()
-    for preset in "${windows_tests[@]}"; do
-        ctest --preset "$preset" -j "$jobs" >"$logs/$preset" 2>&1 &
-        pids+=("$!")
-    done
-    failed=()
-    for i in "${!pids[@]}"; do
-        wait "${pids[$i]}" || failed+=("${windows_tests[$i]}")
-    done
-    for preset in "${windows_tests[@]}"; do
-        echo "--- ctest --preset $preset ---"
-        cat "$logs/$preset"
-    done
-    times+=("$(printf '%-12s side by side: %ss' "tests of ${windows_tests[*]}" "$((SECONDS - start))")")
-    if ((${#failed[@]})); then
-        echo "tests failed in: ${failed[*]}" >&2
-        exit 1
-    fi
+if ((${#windows[@]})); then
+    echo "=== waiting for the tests of ${windows[*]} ==="
+    finish_windows
 fi
+trap - EXIT
 echo "=== times on $jobs cores ==="
 printf '%s\n' "${times[@]}"
 echo "total ${SECONDS}s, with the packages and the format check"
