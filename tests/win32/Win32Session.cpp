@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <string>
 
-tavik::ui::Win32Backend& Backend() {
+tavik::ui::win32::Win32Backend& Backend() {
     static const auto backend = [] {
         std::string whyNot;
-        auto made = tavik::ui::Win32Backend::Create(whyNot);
+        auto made = tavik::ui::win32::Win32Backend::Create(whyNot);
         if (!made) {
             throw std::runtime_error("no windows: " + whyNot);
         }

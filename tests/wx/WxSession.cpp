@@ -5,10 +5,10 @@
 
 #include "framework/Ui.h"
 
-tavik::ui::WxBackend& Backend() {
+tavik::ui::wx::WxBackend& Backend() {
     static const auto backend = [] {
         std::string whyNot;
-        auto made = tavik::ui::WxBackend::Create(whyNot);
+        auto made = tavik::ui::wx::WxBackend::Create(whyNot);
         if (!made) {
             throw std::runtime_error("no real windows: " + whyNot);
         }
