@@ -20,7 +20,8 @@ std::string ProgramName(const CWinApp& app, int argc, char** argv) {
     if (!app.m_pszAppName.empty()) {
         return text::ToUtf8(app.m_pszAppName);
     }
-    return argc > 0 ? std::filesystem::path(argv[0]).stem().string() : "TavikApp";
+    return argc > 0 ? std::filesystem::path(argv[0]).stem().string()
+                    : text::ToUtf8(framework::ProgramName());
 }
 
 const NamedBackend* FindWindowed(std::string_view name) {

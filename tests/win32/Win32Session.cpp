@@ -3,8 +3,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/WinApp.h"
+
 tavik::ui::win32::Win32Backend& Backend() {
     static const auto backend = [] {
+        // The dialogs shown here are TavikApp's, and so are their boxes' captions.
+        tavik::framework::SetProgramName(u"TavikApp");
         std::string whyNot;
         auto made = tavik::ui::win32::Win32Backend::Create(whyNot);
         if (!made) {

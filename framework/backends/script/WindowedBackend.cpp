@@ -56,7 +56,7 @@ void WindowedBackend::RunLoop(const std::function<void()>& loop) {
 
 std::u16string BoxCaption() {
     const CWinApp* app = AfxGetApp();
-    return app != nullptr && !app->m_pszAppName.empty() ? app->m_pszAppName : u"TavikApp";
+    return app != nullptr ? app->m_pszAppName : framework::ProgramName();
 }
 
 std::unique_ptr<std::istream> OpenNamedScript() {
