@@ -38,11 +38,15 @@ Ui::~Ui() {
 }
 
 Ui& Ui::Current() {
-    Ui* ui = current.load();
+    Ui* ui = Running();
     if (ui == nullptr) {
         throw std::logic_error("no user interface is running");
     }
     return *ui;
+}
+
+Ui* Ui::Running() {
+    return current.load();
 }
 
 Window* Ui::FindWindow(std::uint64_t serial) const {

@@ -30,6 +30,8 @@ class Ui {
 
     // Throws std::logic_error when no user interface runs.
     static Ui& Current();
+    // The running user interface; null when none runs (a backend's call that comes late).
+    static Ui* Running();
 
     Backend& GetBackend() const { return backend_; }
     bool IsUiThread() const { return std::this_thread::get_id() == uiThread_; }

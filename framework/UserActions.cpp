@@ -60,18 +60,6 @@ bool IsPushButton(const ControlState& control) {
     return control.kind == ControlKind::Button || control.kind == ControlKind::DefaultButton;
 }
 
-std::size_t CutAt(std::u16string_view text, int limit) {
-    if (limit <= 0 || text.size() <= static_cast<std::size_t>(limit)) {
-        return text.size();
-    }
-    std::size_t cut = static_cast<std::size_t>(limit);
-    // Never keep half of a surrogate pair.
-    if (cut > 0 && text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) {
-        --cut;
-    }
-    return cut;
-}
-
 }  // namespace
 
 ActionRefused Click(DialogState& dialog, int id) {
@@ -228,6 +216,18 @@ void FireTimerRound() {
             dialog->Owner().SendMessage(WM_TIMER, id, 0);
         }
     }
+}
+
+std::size_t CutAt(std::u16string_view text, int limit) {
+    if (limit <= 0 || text.size() <= static_cast<std::size_t>(limit)) {
+        return text.size();
+    }
+    std::size_t cut = static_cast<std::size_t>(limit);
+    // Never keep half of a surrogate pair.
+    if (cut > 0 && text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) {
+        --cut;
+    }
+    return cut;
 }
 
 }  // namespace tavik::framework

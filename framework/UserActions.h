@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ ActionRefused Close(Window& window);
 // An entry of the dialog's system menu.
 ActionRefused ChooseSystemCommand(DialogState& dialog, UINT id);
 ActionRefused Answer(MessageBoxWindow& box, int button);
+
+// How many UTF-16 units of text fit an edit's limit (0: none), never half of a surrogate
+// pair.
+std::size_t CutAt(std::u16string_view text, int limit);
 
 // Every running timer of every open dialog fires once, lower windows first.
 void FireTimerRound();

@@ -17,14 +17,22 @@ CWinApp* running = nullptr;
 constexpr int kFailureStatus = 3;
 constexpr std::chrono::milliseconds kWorkerGrace{2000};
 
-void ReportFailure(std::u16string_view appName, std::string_view what) {
-    std::cout.flush();
-    std::cerr << tavik::text::ToUtf8(appName) << ": " << what << std::endl;
+std::u16string& GivenName() {
+    static std::u16string name;
+    return name;
 }
 
-std::u16string ProgramName(const char* argv0) {
+void ReportFailure(std::u16string_view appName, std::string_view what) {
+    std::cout.flush();
+    if (!appName.empty()) {
+        std::cerr << tavik::text::ToUtf8(appName) << ": ";
+    }
+    std::cerr << what << std::endl;
+}
+
+std::u16string FileName(const char* argv0) {
     if (argv0 == nullptr) {
-        return u"TavikApp";
+        return tavik::framework::ProgramName();
     }
     return tavik::text::FromUtf8(std::filesystem::path(argv0).stem().string());
 }
@@ -47,7 +55,7 @@ namespace tavik::framework {
 
 int RunApp(CWinApp& app, Backend& backend, int argc, char** argv) {
     if (app.m_pszAppName.empty()) {
-        app.m_pszAppName = ProgramName(argc > 0 ? argv[0] : nullptr);
+        app.m_pszAppName = FileName(argc > 0 ? argv[0] : nullptr);
     }
     app.m_lpCmdLine.clear();
     for (int i = 1; i < argc; ++i) {
@@ -86,9 +94,17 @@ int RunApp(CWinApp& app, Backend& backend, int argc, char** argv) {
 
 void EndOnFailure(std::string_view what) {
     // Workers start inside a run, which outlives them.
-    ReportFailure(running != nullptr ? running->m_pszAppName : u"TavikApp", what);
+    ReportFailure(running != nullptr ? running->m_pszAppName : ProgramName(), what);
     std::fflush(nullptr);
     std::_Exit(kFailureStatus);
+}
+
+void SetProgramName(std::u16string_view name) {
+    GivenName() = std::u16string(name);
+}
+
+std::u16string ProgramName() {
+    return GivenName();
 }
 
 }  // namespace tavik::framework

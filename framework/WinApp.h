@@ -48,4 +48,10 @@ int RunApp(CWinApp& app, Backend& backend, int argc, char** argv);
 // the user-interface one, whose failure has no caller to go back to.
 [[noreturn]] void EndOnFailure(std::string_view what);
 
+// The name the program goes by, which it gives before it runs: it stands in for the name of
+// the program's file where that is not known (no argv[0]) and names the program where no
+// application runs. Empty until given.
+void SetProgramName(std::u16string_view name);
+std::u16string ProgramName();
+
 }  // namespace tavik::framework

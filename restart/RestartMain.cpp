@@ -7,6 +7,7 @@
 int main(int argc, char** argv) {
     tavik::RestrictLibrarySearch();
     tavik::resources::UseProgramTemplates(tavik::restart::RestartTemplates());
+    tavik::framework::SetProgramName(u"TavikRestart");
     CRestartApp app;
     return tavik::ui::Main(app, argc, argv);
 }

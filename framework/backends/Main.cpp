@@ -1,31 +1,52 @@
 #include "framework/backends/Main.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "framework/backends/StandardStreams.h"
+#include "framework/backends/WindowedBackends.h"
 #include "framework/backends/script/ScriptBackend.h"
+#include "framework/backends/script/WindowedBackend.h"
 #include "text/Utf.h"
 
 namespace tavik::ui {
 namespace {
 
-// The real windows of this platform, the default.
-#ifdef _WIN32
-constexpr std::string_view kWindows = "win32";
-#else
-constexpr std::string_view kWindows = "wx";
-#endif
-
 std::string ProgramName(const CWinApp& app, int argc, char** argv) {
     if (!app.m_pszAppName.empty()) {
         return text::ToUtf8(app.m_pszAppName);
     }
-    return argc > 0 ? std::filesystem::path(argv[0]).stem().string() : "TavikApp";
+    return argc > 0 ? std::filesystem::path(argv[0]).stem().string()
+                    : text::ToUtf8(framework::ProgramName());
+}
+
+const NamedBackend* FindWindowed(std::string_view name) {
+    const auto windowed = WindowedBackends();
+    if (windowed.empty()) {
+        return nullptr;
+    }
+    if (name.empty()) {
+        return &windowed.front();
+    }
+    for (const NamedBackend& backend : windowed) {
+        if (backend.name == name) {
+            return &backend;
+        }
+    }
+    return nullptr;
+}
+
+int RunScript(CWinApp& app, int argc, char** argv) {
+    const std::unique_ptr<std::istream> file = OpenNamedScript();
+    const auto windowed = WindowedBackends();
+    ScriptBackend script(file ? *file : std::cin, std::cout, std::cerr,
+                         ScriptBackend::OnError::ExitWithStatus2,
+                         windowed.empty() ? std::string() : std::string(windowed.front().name));
+    return framework::RunApp(app, script, argc, argv);
 }
 
 }  // namespace
@@ -33,33 +54,33 @@ std::string ProgramName(const CWinApp& app, int argc, char** argv) {
 int Main(CWinApp& app, int argc, char** argv) {
     ReachStandardStreams();
     const char* choice = std::getenv("TAVIK_UI");
-    const std::string_view backend = choice != nullptr ? choice : "";
+    const std::string_view name = choice != nullptr ? choice : "";
 
-    if (backend == "script") {
-        const char* path = std::getenv("TAVIK_UI_SCRIPT");
-        std::ifstream file;
-        std::istream* input = &std::cin;
-        if (path != nullptr && *path != '\0') {
-            file.open(path);
-            if (!file) {
-                std::cerr << "error: cannot read the script " << path << std::endl;
-                return 2;
-            }
-            input = &file;
-        }
-        ScriptBackend script(*input, std::cout, std::cerr);
-        return framework::RunApp(app, script, argc, argv);
+    if (name == "script") {
+        return RunScript(app, argc, argv);
     }
-    if (backend.empty() || backend == kWindows) {
+    if (const NamedBackend* windowed = FindWindowed(name)) {
         std::string whyNot;
-        if (auto interactive = CreateInteractiveBackend(whyNot)) {
-            return framework::RunApp(app, *interactive, argc, argv);
+        if (auto backend = windowed->create(whyNot)) {
+            return framework::RunApp(app, *backend, argc, argv);
         }
         std::cerr << ProgramName(app, argc, argv) << ": " << whyNot << std::endl;
         return 1;
     }
-    std::cerr << ProgramName(app, argc, argv) << ": unknown TAVIK_UI \"" << backend << "\"; use "
-              << kWindows << " or script" << std::endl;
+    if (name.empty()) {
+        std::cerr << ProgramName(app, argc, argv)
+                  << ": no display backend built; set TAVIK_UI=script" << std::endl;
+        return 1;
+    }
+    std::string names;
+    for (const NamedBackend& backend : WindowedBackends()) {
+        names += std::string(backend.name) + ", ";
+    }
+    if (names.size() > 2) {
+        names.replace(names.size() - 2, 2, " or ");
+    }
+    std::cerr << ProgramName(app, argc, argv) << ": unknown TAVIK_UI \"" << name << "\"; use "
+              << names << "script" << std::endl;
     return 1;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "TestDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/WaitCursor.h"
+#include "framework/WinApp.h"
 #include "tests/support/Portable.h"
 
 using tavik::ui::ScriptBackend;
@@ -297,4 +300,41 @@ TEST_F(Framework, WaitCursorShowsWhileAnyIsAlive) {
     RunScript(
         "", [&] { return RunTestDialog(dialog); }, &backend);
     EXPECT_EQ(backend.changes, (std::vector<bool>{true, false}));
+}
+
+// A failure's line names the program by its file name without extension; where that is
+// not known, by the name the program gave the framework.
+TEST_F(Framework, AFailureNamesTheProgram) {
+    class Failing : public CWinApp {
+      public:
+        bool InitInstance() override { throw std::runtime_error("it failed"); }
+    };
+    char file[] = "/some/where/Tool.exe";
+    char* withFile[] = {file, nullptr};
+    const struct {
+        const char* name;
+        std::u16string given;
+        int argc;
+        char** argv;
+        std::string line;
+    } cases[] = {
+        {"file name", u"Given", 1, withFile, "Tool: it failed\n"},
+        {"no file name", u"Given", 0, nullptr, "Given: it failed\n"},
+        {"neither", u"", 0, nullptr, "it failed\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tavik::framework::SetProgramName(c.given);
+        std::istringstream input;
+        std::ostringstream out;
+        ScriptBackend backend(input, out, out, ScriptBackend::OnError::Throw);
+        std::ostringstream err;
+        std::streambuf* const stderrBuffer = std::cerr.rdbuf(err.rdbuf());
+        Failing app;
+        const int status = tavik::framework::RunApp(app, backend, c.argc, c.argv);
+        std::cerr.rdbuf(stderrBuffer);
+        EXPECT_EQ(status, 3);
+        EXPECT_EQ(err.str(), c.line);
+    }
+    tavik::framework::SetProgramName(u"");
 }

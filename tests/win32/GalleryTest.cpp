@@ -198,7 +198,7 @@ TEST_P(Gallery, EveryControlInItsPlace) {
             }
         }
         const auto failed =
-            tavik::ui::native::SavePicture(Backend().HandleOf(window), file.u16string());
+            tavik::ui::win32::native::SavePicture(Backend().HandleOf(window), file.u16string());
         ASSERT_FALSE(failed.has_value()) << *failed;
         ExpectPictureOf(file, shown, source, language);
     };

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "GalleryDialog.h"
+#include "Probe.h"
 #include "WxSession.h"
 #include "framework/Controls.h"
 #include "framework/Dialog.h"
 #include "framework/Ui.h"
-#include "framework/backends/wx/testing/Probe.h"
 #include "resources/TemplateRegistry.h"
 #include "text/Utf.h"
 
@@ -24,7 +24,7 @@ namespace {
 using tavik::resources::ControlKind;
 using tavik::resources::DialogTemplate;
 using tavik::resources::Language;
-namespace probe = tavik::ui::probe;
+namespace probe = tavik::wx::probe;
 using ::Overlap;  // the template's places; the overload below takes the shown ones
 
 struct GalleryCase {

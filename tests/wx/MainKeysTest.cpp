@@ -13,12 +13,12 @@
 
 #include "AppTestSupport.h"
 #include "Ids.h"
+#include "Probe.h"
 #include "WxSession.h"
-#include "framework/backends/wx/testing/Probe.h"
 
 namespace {
 
-namespace probe = tavik::ui::probe;
+namespace probe = tavik::wx::probe;
 
 const std::filesystem::path kPictures = std::filesystem::path(TAVIK_GALLERY_DIR) / "keys";
 

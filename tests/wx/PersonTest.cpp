@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "Probe.h"
 #include "TestDialog.h"
 #include "WxSession.h"
 #include "framework/MessageBox.h"
 #include "framework/Ui.h"
 #include "framework/WaitCursor.h"
-#include "framework/backends/wx/testing/Probe.h"
 #include "text/Utf.h"
 
 namespace {
 
 using tavik::framework::DialogState;
 using tavik::framework::Window;
-namespace probe = tavik::ui::probe;
+namespace probe = tavik::wx::probe;
 using probe::Key;
 
 class Person : public testing::Test {

@@ -10,12 +10,12 @@
 
 #include "AppTestSupport.h"
 #include "Ids.h"
+#include "Probe.h"
 #include "WxSession.h"
-#include "framework/backends/wx/testing/Probe.h"
 
 namespace {
 
-namespace probe = tavik::ui::probe;
+namespace probe = tavik::wx::probe;
 using Env = std::vector<std::pair<std::string, std::string>>;
 
 const std::filesystem::path kPictures = std::filesystem::path(TAVIK_GALLERY_DIR) / "unlock";

@@ -3,12 +3,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/WinApp.h"
+
 #include "framework/Ui.h"
 
-tavik::ui::WxBackend& Backend() {
+tavik::ui::wx::WxBackend& Backend() {
     static const auto backend = [] {
+        // The dialogs shown here are TavikApp's, and so are their boxes' captions.
+        tavik::framework::SetProgramName(u"TavikApp");
         std::string whyNot;
-        auto made = tavik::ui::WxBackend::Create(whyNot);
+        auto made = tavik::ui::wx::WxBackend::Create(whyNot);
         if (!made) {
             throw std::runtime_error("no real windows: " + whyNot);
         }

@@ -65,14 +65,7 @@ void LiveScript::Step() {
             if (now < goal_->deadline) {
                 return;
             }
-            const Command& command = goal_->command;
-            const std::string within = " within " + Seconds(command.seconds) + " s";
-            std::string why = command.verb == Verb::ExpectMessageBox ? "no message box came"
-                              : command.verb == Verb::ExpectDialog
-                                  ? "dialog " + std::to_string(command.id) + " did not come"
-                                  : "dialog " + std::to_string(command.id) + " did not end";
-            Fail("line " + std::to_string(goal_->line) + ": " + Excerpt(command.source) + ": " +
-                 why + within);
+            Fail(goal_->TimeOutMessage());
         }
         goal_.reset();
     }
@@ -103,9 +96,7 @@ void LiveScript::Execute(const Command& command, Window& top) {
         case Verb::ExpectMessageBox:
         case Verb::ExpectDialog:
         case Verb::ExpectEnd:
-            goal_ = Goal{command, script_.Line(),
-                         Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                            std::chrono::duration<double>(command.seconds))};
+            goal_.emplace(command, script_.Line(), Clock::now());
             return;
         default:
             if (const framework::ActionRefused refused = Act(command, top)) {

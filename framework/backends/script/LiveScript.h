@@ -10,6 +10,7 @@
 
 #include "framework/UserActions.h"
 #include "framework/Window.h"
+#include "framework/backends/script/Goal.h"
 #include "framework/backends/script/ScriptCommand.h"
 
 namespace tavik::ui {
@@ -47,12 +48,7 @@ class LiveScript {
     [[noreturn]] void Refuse(const Command& command, const std::string& why);
 
   private:
-    using Clock = std::chrono::steady_clock;
-    struct Goal {
-        Command command;
-        int line = 0;
-        Clock::time_point deadline;
-    };
+    using Clock = Goal::Clock;
 
     void Step();
     std::optional<Command> NextCommand();

@@ -1,7 +1,9 @@
 #include "framework/backends/script/ScriptBackend.h"
 
+#include <chrono>
 #include <istream>
 #include <ostream>
+#include <utility>
 
 #include "framework/Ui.h"
 #include "framework/UserActions.h"
@@ -15,8 +17,8 @@ using framework::Ui;
 using framework::Window;
 
 ScriptBackend::ScriptBackend(std::istream& input, std::ostream& out, std::ostream& err,
-                             OnError onError)
-    : script_(input), out_(out), err_(err), onError_(onError) {}
+                             OnError onError, std::string windowed)
+    : script_(input), out_(out), err_(err), onError_(onError), windowed_(std::move(windowed)) {}
 
 void ScriptBackend::WindowOpened(Window& window) {
     if (window.GetKind() == Window::Kind::MessageBox) {
@@ -111,11 +113,9 @@ void ScriptBackend::Execute(const Command& command) {
                 framework::ChooseSystemCommand(DialogOnTop(command), static_cast<UINT>(command.id));
             break;
         case Verb::Shot:
-#ifdef _WIN32
-            refused = "a picture needs real windows (TAVIK_UI=win32)";
-#else
-            refused = "a picture needs real windows (TAVIK_UI=wx)";
-#endif
+            refused = windowed_.empty()
+                          ? "a picture needs real windows"
+                          : "a picture needs real windows (TAVIK_UI=" + windowed_ + ")";
             break;
         case Verb::Tick:
             pendingRounds_ = command.number;
@@ -132,11 +132,9 @@ void ScriptBackend::Execute(const Command& command) {
         case Verb::ExpectMessageBox:
         case Verb::ExpectDialog:
         case Verb::ExpectEnd: {
-            const auto now = Clock::now();
-            goal_ = Goal{command, script_.Line(),
-                         now + std::chrono::duration_cast<Clock::duration>(
-                                   std::chrono::duration<double>(command.seconds)),
-                         now + std::chrono::seconds(1)};
+            const auto now = Goal::Clock::now();
+            goal_.emplace(command, script_.Line(), now);
+            nextRound_ = now + std::chrono::seconds(1);
             break;
         }
     }
@@ -151,32 +149,18 @@ void ScriptBackend::ServeGoal() {
         goal_.reset();
         return;
     }
-    const auto now = Clock::now();
+    const auto now = Goal::Clock::now();
     if (now >= goal.deadline) {
-        const std::string within = " within " + Seconds(goal.command.seconds) + " s";
-        std::string why;
-        switch (goal.command.verb) {
-            case Verb::ExpectMessageBox:
-                why = "no message box came" + within;
-                break;
-            case Verb::ExpectDialog:
-                why = "dialog " + std::to_string(goal.command.id) + " did not come" + within;
-                break;
-            default:
-                why = "dialog " + std::to_string(goal.command.id) + " did not end" + within;
-                break;
-        }
-        Fail("line " + std::to_string(goal.line) + ": " + Excerpt(goal.command.source) + ": " +
-             why);
+        Fail(goal.TimeOutMessage());
     }
-    if (goal.command.verb == Verb::ExpectEnd && now >= goal.nextRound) {
-        goal.nextRound += std::chrono::seconds(1);
+    if (goal.command.verb == Verb::ExpectEnd && now >= nextRound_) {
+        nextRound_ += std::chrono::seconds(1);
         framework::FireTimerRound();
         return;
     }
     auto until = goal.deadline;
-    if (goal.command.verb == Verb::ExpectEnd && goal.nextRound < until) {
-        until = goal.nextRound;
+    if (goal.command.verb == Verb::ExpectEnd && nextRound_ < until) {
+        until = nextRound_;
     }
     Ui::Current().Queue().WaitUntil(until);
 }

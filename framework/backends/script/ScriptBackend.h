@@ -1,12 +1,12 @@
 #pragma once
 
-#include <chrono>
 #include <iosfwd>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "framework/Backend.h"
+#include "framework/backends/script/Goal.h"
 #include "framework/backends/script/ScriptCommand.h"
 
 namespace tavik::ui {
@@ -24,23 +24,15 @@ class ScriptBackend : public framework::Backend {
   public:
     enum class OnError { ExitWithStatus2, Throw };
 
+    // `windowed` names the backend of real windows that a `shot` needs, for its refusal.
     ScriptBackend(std::istream& input, std::ostream& out, std::ostream& err,
-                  OnError onError = OnError::ExitWithStatus2);
+                  OnError onError = OnError::ExitWithStatus2, std::string windowed = {});
 
     void WindowOpened(framework::Window& window) override;
     void RunModalLoop(framework::Window& window) override;
     void WindowClosed(framework::Window& window) override;
 
   private:
-    using Clock = std::chrono::steady_clock;
-
-    struct Goal {
-        Command command;
-        int line = 0;
-        Clock::time_point deadline;
-        Clock::time_point nextRound;  // expect end: one timer round per second
-    };
-
     std::optional<Command> NextCommand();
     void Execute(const Command& command);
     framework::DialogState& DialogOnTop(const Command& command);
@@ -54,8 +46,10 @@ class ScriptBackend : public framework::Backend {
     std::ostream& out_;
     std::ostream& err_;
     OnError onError_;
+    std::string windowed_;
     int pendingRounds_ = 0;  // timer rounds of a tick not yet fired
     std::optional<Goal> goal_;
+    Goal::Clock::time_point nextRound_;  // expect end: one timer round per second
 };
 
 }  // namespace tavik::ui

@@ -153,13 +153,18 @@ std::string MessageBoxLine(const framework::MessageBoxWindow& box) {
            Quote(box.Text());
 }
 
-std::vector<std::string> DumpLines(const framework::DialogState& dialog) {
+std::vector<std::string> DumpLines(int templateId, std::u16string_view caption,
+                                   const std::vector<ControlState>& controls) {
     std::vector<std::string> lines;
-    lines.push_back("window " + std::to_string(dialog.TemplateId()) + ' ' + Quote(dialog.caption));
-    for (const ControlState& control : dialog.controls) {
+    lines.push_back("window " + std::to_string(templateId) + ' ' + Quote(caption));
+    for (const ControlState& control : controls) {
         lines.push_back(ControlLine(control));
     }
     return lines;
+}
+
+std::vector<std::string> DumpLines(const framework::DialogState& dialog) {
+    return DumpLines(dialog.TemplateId(), dialog.caption, dialog.controls);
 }
 
 bool ExpectationMet(const Command& command) {

@@ -20,6 +20,9 @@ std::string MessageBoxLine(const framework::MessageBoxWindow& box);
 // `ID KIND enabled|disabled [checked] "TEXT"`, a password edit masked.
 std::string ControlLine(const framework::ControlState& control);
 // `window ID "CAPTION"`, then one line per control in template order.
+std::vector<std::string> DumpLines(int templateId, std::u16string_view caption,
+                                   const std::vector<framework::ControlState>& controls);
+// The same of the framework's state of the dialog.
 std::vector<std::string> DumpLines(const framework::DialogState& dialog);
 
 // "a message box" or "dialog ID", for the script's own messages.

@@ -5,7 +5,7 @@
 #include "framework/Dialog.h"
 #include "framework/backends/win32/Win32Backend.h"
 
-namespace tavik::ui {
+namespace tavik::ui::win32 {
 namespace {
 
 using framework::ActionRefused;
@@ -417,4 +417,4 @@ std::u16string DialogWindow::Caption() const {
     return window_ != nullptr ? native::Text(window_) : state_.caption;
 }
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::win32

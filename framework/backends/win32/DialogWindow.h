@@ -7,7 +7,7 @@
 #include "framework/Window.h"
 #include "framework/backends/win32/Native.h"
 
-namespace tavik::ui {
+namespace tavik::ui::win32 {
 
 class Win32Backend;
 
@@ -75,4 +75,4 @@ class DialogWindow : public native::DialogEvents {
     bool detached_ = false;
 };
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::win32

@@ -11,7 +11,7 @@
 // The system's windows, in plain types. Only the files behind this header include the
 // windowing headers: their names clash with the framework's own spelling of the same
 // messages and types, so the two never meet in one file.
-namespace tavik::ui::native {
+namespace tavik::ui::win32::native {
 
 using Handle = void*;  // a window; null for none
 
@@ -114,4 +114,4 @@ void SetHeartbeat(unsigned milliseconds, std::function<void()> f);
 // The dialog's client area as shown, as a PNG file; the reason when it could not be saved.
 std::optional<std::string> SavePicture(Handle window, const std::u16string& path);
 
-}  // namespace tavik::ui::native
+}  // namespace tavik::ui::win32::native

@@ -11,7 +11,7 @@
 #define BCM_SETSHIELD 0x160C
 #endif
 
-namespace tavik::ui::native {
+namespace tavik::ui::win32::native {
 namespace {
 
 HWND Hwnd(Handle window) {
@@ -273,4 +273,4 @@ Handle Item(Handle dialog, int id) {
     return GetDlgItem(Hwnd(dialog), id);
 }
 
-}  // namespace tavik::ui::native
+}  // namespace tavik::ui::win32::native

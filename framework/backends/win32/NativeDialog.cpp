@@ -8,7 +8,7 @@
 #include "framework/backends/win32/Native.h"
 #include "resources/ResourceFormat.h"
 
-namespace tavik::ui::native {
+namespace tavik::ui::win32::native {
 namespace {
 
 // The system's wait cursor (IDC_WAIT, spelled for wide names).
@@ -90,4 +90,4 @@ void EndDialog(Handle dialog, int result) {
     PostMessageW(static_cast<HWND>(dialog), WM_NULL, 0, 0);
 }
 
-}  // namespace tavik::ui::native
+}  // namespace tavik::ui::win32::native

@@ -12,7 +12,7 @@
 
 #include "framework/backends/win32/Native.h"
 
-namespace tavik::ui::native {
+namespace tavik::ui::win32::native {
 namespace {
 
 enum class Label { kNone, kStatic, kBox };
@@ -253,4 +253,4 @@ void SetUpThenFit(Handle dialog, const std::function<void()>& setUp) {
     }
 }
 
-}  // namespace tavik::ui::native
+}  // namespace tavik::ui::win32::native

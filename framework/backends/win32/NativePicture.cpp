@@ -7,7 +7,7 @@
 #include "framework/backends/win32/Native.h"
 #include "framework/backends/win32/Png.h"
 
-namespace tavik::ui::native {
+namespace tavik::ui::win32::native {
 
 std::optional<std::string> SavePicture(Handle window, const std::u16string& path) {
     const auto hwnd = static_cast<HWND>(window);
@@ -71,4 +71,4 @@ std::optional<std::string> SavePicture(Handle window, const std::u16string& path
     return std::nullopt;
 }
 
-}  // namespace tavik::ui::native
+}  // namespace tavik::ui::win32::native

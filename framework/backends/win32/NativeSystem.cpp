@@ -9,7 +9,7 @@
 
 #include "framework/backends/win32/Native.h"
 
-namespace tavik::ui::native {
+namespace tavik::ui::win32::native {
 namespace {
 
 // The system's wait cursor (IDC_WAIT, spelled for wide names).
@@ -185,4 +185,4 @@ std::u16string BoxText(Handle box) {
     return text != nullptr ? Text(text) : std::u16string();
 }
 
-}  // namespace tavik::ui::native
+}  // namespace tavik::ui::win32::native

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-namespace tavik::ui {
+namespace tavik::ui::win32 {
 namespace {
 
 std::uint32_t Crc(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
@@ -90,4 +90,4 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
     return out;
 }
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::win32

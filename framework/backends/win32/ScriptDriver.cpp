@@ -7,7 +7,7 @@
 #include "framework/backends/win32/Native.h"
 #include "framework/backends/win32/Win32Backend.h"
 
-namespace tavik::ui {
+namespace tavik::ui::win32 {
 
 using framework::MessageBoxWindow;
 using framework::Window;
@@ -87,10 +87,10 @@ void ScriptDriver::Dump(Window& top) {
         return;
     }
     const DialogWindow& dialog = *backend_.FindDialog(top);
-    Print("window " + std::to_string(dialog.State().TemplateId()) + ' ' + Quote(dialog.Caption()));
-    for (const framework::ControlState& control : dialog.ReadControls()) {
-        Print(ControlLine(control));
+    for (const std::string& line :
+         DumpLines(dialog.State().TemplateId(), dialog.Caption(), dialog.ReadControls())) {
+        Print(line);
     }
 }
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::win32

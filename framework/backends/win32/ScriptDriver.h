@@ -6,7 +6,7 @@
 
 #include "framework/backends/script/LiveScript.h"
 
-namespace tavik::ui {
+namespace tavik::ui::win32 {
 
 class Win32Backend;
 
@@ -27,4 +27,4 @@ class ScriptDriver : public LiveScript {
     Win32Backend& backend_;
 };
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::win32

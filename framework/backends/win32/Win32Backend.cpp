@@ -1,19 +1,15 @@
 #include "framework/backends/win32/Win32Backend.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <utility>
 
 #include "framework/Ui.h"
 #include "framework/UserActions.h"
-#include "framework/WinApp.h"
-#include "framework/backends/Main.h"
 #include "framework/backends/win32/DialogWindow.h"
 #include "framework/backends/win32/ScriptDriver.h"
 
-namespace tavik::ui {
+namespace tavik::ui::win32 {
 namespace {
 
 using framework::BoxButtons;
@@ -21,19 +17,6 @@ using framework::BoxIcon;
 using framework::DialogState;
 using framework::MessageBoxWindow;
 using framework::Window;
-
-framework::Ui* CurrentUi() {
-    try {
-        return &framework::Ui::Current();
-    } catch (const std::logic_error&) {
-        return nullptr;  // the run has ended
-    }
-}
-
-std::u16string BoxCaption() {
-    const CWinApp* app = AfxGetApp();
-    return app != nullptr && !app->m_pszAppName.empty() ? app->m_pszAppName : u"TavikApp";
-}
 
 unsigned BoxType(const MessageBoxWindow& box) {
     unsigned type = 0;
@@ -66,10 +49,6 @@ unsigned BoxType(const MessageBoxWindow& box) {
 
 }  // namespace
 
-std::unique_ptr<framework::Backend> CreateInteractiveBackend(std::string& whyNot) {
-    return Win32Backend::Create(whyNot);
-}
-
 Win32Backend::Win32Backend() = default;
 
 std::unique_ptr<Win32Backend> Win32Backend::Create(std::string& whyNot) {
@@ -77,13 +56,7 @@ std::unique_ptr<Win32Backend> Win32Backend::Create(std::string& whyNot) {
         return nullptr;
     }
     std::unique_ptr<Win32Backend> backend(new Win32Backend);
-    const char* path = std::getenv("TAVIK_UI_SCRIPT");
-    if (path != nullptr && *path != '\0') {
-        auto script = std::make_unique<std::ifstream>(path);
-        if (!*script) {
-            std::cerr << "error: cannot read the script " << path << std::endl;
-            std::exit(2);
-        }
+    if (auto script = OpenNamedScript()) {
         backend->script_ =
             std::make_unique<ScriptDriver>(*backend, std::move(script), std::cout, std::cerr);
     }
@@ -127,18 +100,13 @@ void Win32Backend::RunModalLoop(Window& window) {
         std::vector<Window*>& modal;
         ~Leave() { modal.pop_back(); }
     } leave{modal_};
-    Wake();  // what was posted before the loop ran
-    if (window.GetKind() == Window::Kind::Dialog) {
-        RunDialog(window);
-    } else {
-        RunMessageBox(window);
-    }
-    if (failure_ && modal_.size() == 1) {
-        std::rethrow_exception(std::exchange(failure_, nullptr));
-    }
-    if (failure_) {
-        std::rethrow_exception(failure_);
-    }
+    RunLoop([this, &window] {
+        if (window.GetKind() == Window::Kind::Dialog) {
+            RunDialog(window);
+        } else {
+            RunMessageBox(window);
+        }
+    });
 }
 
 void Win32Backend::RunDialog(Window& window) {
@@ -156,7 +124,7 @@ void Win32Backend::RunMessageBox(Window& window) {
     const std::uint64_t serial = window.Serial();
     int result = native::ShowMessageBox(
         owner, box.Text(), BoxCaption(), BoxType(box), [this, serial](native::Handle handle) {
-            framework::Ui* ui = CurrentUi();
+            framework::Ui* ui = framework::Ui::Running();
             Window* shown = ui != nullptr ? ui->FindWindow(serial) : nullptr;
             if (shown != nullptr && !shown->Ended()) {
                 boxes_[shown] = handle;
@@ -164,10 +132,10 @@ void Win32Backend::RunMessageBox(Window& window) {
             }
         });
     boxes_.erase(&window);
-    if (result == 0 && !failure_) {
+    if (result == 0 && !Failed()) {
         throw std::runtime_error("cannot show a message box");
     }
-    if (box.Ended() || failure_) {
+    if (box.Ended() || Failed()) {
         return;
     }
     if (!box.HasButton(result)) {
@@ -217,18 +185,8 @@ void Win32Backend::WaitCursorChanged(bool busy) {
     native::SetWaitCursor(busy);
 }
 
-void Win32Backend::Wake() {
-    if (wakePending_.exchange(true)) {
-        return;
-    }
-    native::Post([this] {
-        wakePending_.store(false);
-        Dispatch([] {
-            if (framework::Ui* ui = CurrentUi()) {
-                ui->DeliverPending();
-            }
-        });
-    });
+void Win32Backend::Post(std::function<void()> call) {
+    native::Post(std::move(call));
 }
 
 void Win32Backend::WindowPainted() {
@@ -237,24 +195,8 @@ void Win32Backend::WindowPainted() {
     }
 }
 
-void Win32Backend::Dispatch(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (...) {
-        Fail(std::current_exception());
-    }
-    AfterDispatch();
-}
-
-void Win32Backend::Fail(std::exception_ptr failure) {
-    if (!failure_) {
-        failure_ = std::move(failure);
-    }
-    EndInnermost();
-}
-
 void Win32Backend::EndInnermost() {
-    if (!failure_ || modal_.empty()) {
+    if (!Failed() || modal_.empty()) {
         return;
     }
     if (const native::Handle handle = HandleOf(*modal_.back())) {
@@ -273,4 +215,4 @@ void Win32Backend::AfterDispatch() {
     }
 }
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::win32

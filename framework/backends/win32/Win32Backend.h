@@ -1,17 +1,15 @@
 #pragma once
 
-#include <atomic>
-#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/Backend.h"
+#include "framework/backends/script/WindowedBackend.h"
 #include "framework/backends/win32/Native.h"
 
-namespace tavik::ui {
+namespace tavik::ui::win32 {
 
 class DialogWindow;
 class ScriptDriver;
@@ -20,7 +18,7 @@ class ScriptDriver;
 // template and run by the system's modal loop; message boxes are the system's. What a
 // person does becomes the framework's user actions. With TAVIK_UI_SCRIPT set, the script
 // commands act on the controls instead of a person.
-class Win32Backend : public framework::Backend {
+class Win32Backend : public WindowedBackend {
   public:
     // Null, with the reason, when no window can be shown.
     static std::unique_ptr<Win32Backend> Create(std::string& whyNot);
@@ -34,7 +32,6 @@ class Win32Backend : public framework::Backend {
     void CaptionChanged(framework::DialogState& dialog) override;
     void TimerChanged(framework::DialogState& dialog, UINT_PTR id) override;
     void WaitCursorChanged(bool busy) override;
-    void Wake() override;
     std::uintptr_t NativeHandle(const framework::Window& window) const override;
 
     // The dialog on screen for a framework window; null when it has none.
@@ -43,25 +40,19 @@ class Win32Backend : public framework::Backend {
     native::Handle HandleOf(const framework::Window& window) const;
     // A window has been painted for the first time: a script may go on.
     void WindowPainted();
-    // Runs what a control, timer or posted message asks of the program. A failure of the
-    // program ends the modal loops one by one and reaches RunApp.
-    void Dispatch(const std::function<void()>& handler);
 
   private:
     Win32Backend();
     void RunDialog(framework::Window& window);
     void RunMessageBox(framework::Window& window);
-    void Fail(std::exception_ptr failure);
-    // Ends the innermost modal loop after a failure.
-    void EndInnermost();
-    void AfterDispatch();
+    void Post(std::function<void()> call) override;
+    void EndInnermost() override;
+    void AfterDispatch() override;
 
     std::map<const framework::Window*, std::unique_ptr<DialogWindow>> dialogs_;
     std::map<const framework::Window*, native::Handle> boxes_;
     std::vector<framework::Window*> modal_;  // running modal loops, innermost last
-    std::exception_ptr failure_;
-    std::atomic<bool> wakePending_{false};
     std::unique_ptr<ScriptDriver> script_;
 };
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::win32

@@ -12,7 +12,7 @@
 #include "framework/backends/wx/Look.h"
 #include "resources/Language.h"
 
-namespace tavik::ui {
+namespace tavik::ui::wx {
 namespace {
 
 using framework::ActionRefused;
@@ -160,4 +160,4 @@ ActionRefused BoxWindow::CloseBox() {
     return framework::Close(Box());
 }
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::wx

@@ -6,7 +6,7 @@
 
 #include "framework/backends/wx/ShownWindow.h"
 
-namespace tavik::ui {
+namespace tavik::ui::wx {
 
 // A message box: icon, text and buttons in the user's language, the program's name as
 // caption.
@@ -29,4 +29,4 @@ class BoxWindow : public ShownWindow {
     wxWindow* text_ = nullptr;
 };
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::wx

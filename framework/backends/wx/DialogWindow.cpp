@@ -12,7 +12,7 @@
 #include "framework/Dialog.h"
 #include "framework/backends/wx/Look.h"
 
-namespace tavik::ui {
+namespace tavik::ui::wx {
 namespace {
 
 using framework::ActionRefused;
@@ -418,4 +418,4 @@ std::vector<ControlState> DialogWindow::ReadControls() const {
     return controls;
 }
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::wx

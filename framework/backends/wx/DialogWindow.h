@@ -10,7 +10,7 @@
 #include "framework/backends/wx/ShownWindow.h"
 #include "framework/backends/wx/Widgets.h"
 
-namespace tavik::ui {
+namespace tavik::ui::wx {
 
 // A dialog on screen, its controls placed from the template's dialog units in the
 // template's font.
@@ -72,4 +72,4 @@ class DialogWindow : public ShownWindow {
     bool shownCloseBox_ = true;
 };
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::wx

@@ -14,7 +14,7 @@
 #include "resources/icons/ProgramIcon.h"
 #include "text/Utf.h"
 
-namespace tavik::ui {
+namespace tavik::ui::wx {
 
 wxString ToWx(std::u16string_view text) {
     return wxString::FromUTF8(text::ToUtf8(text));
@@ -153,4 +153,4 @@ void InstallCompactStyle() {
         GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::wx

@@ -14,7 +14,7 @@
 
 // How the windows look on this desktop: fonts for the templates' fonts, the program icon,
 // widgets compact enough for the templates' sizes.
-namespace tavik::ui {
+namespace tavik::ui::wx {
 
 wxString ToWx(std::u16string_view text);
 std::u16string FromWx(const wxString& text);
@@ -38,4 +38,4 @@ wxBitmap ProgramIcon(int size);
 // controls placed by dialog units.
 void InstallCompactStyle();
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::wx

@@ -6,7 +6,7 @@
 
 #include "framework/backends/wx/Look.h"
 
-namespace tavik::ui {
+namespace tavik::ui::wx {
 
 int PictureTitleHeight(wxTopLevelWindow& window) {
     return window.GetCharHeight() * 3 / 2 + 6;
@@ -64,4 +64,4 @@ std::optional<std::string> SavePicture(wxTopLevelWindow& window, const std::stri
     return std::nullopt;
 }
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::wx

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace tavik::ui {
+namespace tavik::ui::wx {
 
 // The height of the drawn title bar above the client area in a picture.
 int PictureTitleHeight(wxTopLevelWindow& window);
@@ -14,4 +14,4 @@ int PictureTitleHeight(wxTopLevelWindow& window);
 // would draw it, over the client area as the screen shows it. Why it could not, or nothing.
 std::optional<std::string> SavePicture(wxTopLevelWindow& window, const std::string& path);
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::wx

@@ -13,7 +13,7 @@
 #include "framework/backends/wx/WindowHost.h"
 #include "text/Utf.h"
 
-namespace tavik::ui {
+namespace tavik::ui::wx {
 
 using framework::MessageBoxWindow;
 using framework::Window;
@@ -102,11 +102,10 @@ void ScriptDriver::Dump(Window& top) {
         return;
     }
     auto& dialog = static_cast<DialogWindow&>(shown);
-    Print("window " + std::to_string(dialog.State().TemplateId()) + ' ' +
-          Quote(FromWx(dialog.GetTitle())));
-    for (const framework::ControlState& control : dialog.ReadControls()) {
-        Print(ControlLine(control));
+    for (const std::string& line :
+         DumpLines(dialog.State().TemplateId(), FromWx(dialog.GetTitle()), dialog.ReadControls())) {
+        Print(line);
     }
 }
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::wx

@@ -9,7 +9,7 @@
 
 #include "framework/backends/script/LiveScript.h"
 
-namespace tavik::ui {
+namespace tavik::ui::wx {
 
 class WindowHost;
 
@@ -45,4 +45,4 @@ class ScriptDriver : public LiveScript {
     Heartbeat heartbeat_{*this};
 };
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::wx

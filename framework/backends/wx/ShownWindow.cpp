@@ -6,7 +6,7 @@
 #include "framework/backends/wx/Look.h"
 #include "framework/backends/wx/WindowHost.h"
 
-namespace tavik::ui {
+namespace tavik::ui::wx {
 
 ShownWindow::ShownWindow(WindowHost& backend, framework::Window& model, wxWindow* parent,
                          const wxString& caption, long style)
@@ -68,4 +68,4 @@ void ShownWindow::Act(const std::function<void()>& action) {
     }
 }
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::wx

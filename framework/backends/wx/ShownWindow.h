@@ -9,7 +9,7 @@
 
 typedef struct _GdkEventKey GdkEventKey;  // NOLINT(modernize-use-using): GDK's own spelling
 
-namespace tavik::ui {
+namespace tavik::ui::wx {
 
 class WindowHost;
 
@@ -52,4 +52,4 @@ class ShownWindow : public wxDialog {
     bool detached_ = false;
 };
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::wx

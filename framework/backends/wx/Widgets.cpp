@@ -17,9 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "framework/UserActions.h"
 #include "framework/backends/wx/Look.h"
 
-namespace tavik::ui {
+namespace tavik::ui::wx {
 namespace {
 
 using framework::ControlState;
@@ -27,18 +28,6 @@ using resources::ControlKind;
 
 int WxId(int id) {
     return id == -1 ? wxID_ANY : id;
-}
-
-// How many characters fit within limit UTF-16 units, never half of a surrogate pair.
-std::size_t CutAt(std::u16string_view text, int limit) {
-    if (limit <= 0 || text.size() <= static_cast<std::size_t>(limit)) {
-        return text.size();
-    }
-    std::size_t cut = static_cast<std::size_t>(limit);
-    if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) {
-        --cut;
-    }
-    return cut;
 }
 
 // A label longer than its button is cut with an ellipsis. GTK would otherwise ask for more
@@ -245,7 +234,7 @@ class EditWidget : public ControlWidget {
         return state;
     }
     bool Paste(const std::u16string& text) override {
-        edit_.ChangeValue(ToWx(text.substr(0, CutAt(text, limit_))));
+        edit_.ChangeValue(ToWx(text.substr(0, framework::CutAt(text, limit_))));
         Raise(wxEVT_TEXT);
         return true;
     }
@@ -314,7 +303,7 @@ class EditWidget : public ControlWidget {
             wxBell();
             return;
         }
-        edit_.WriteText(ToWx(text.substr(0, CutAt(text, room))));
+        edit_.WriteText(ToWx(text.substr(0, framework::CutAt(text, room))));
     }
 
     wxTextCtrl& edit_;
@@ -546,4 +535,4 @@ int RoomToTheRight(const std::vector<wxRect>& places, std::size_t index, int edg
     return limit - self.x;
 }
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::wx

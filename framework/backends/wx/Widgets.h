@@ -11,7 +11,7 @@
 
 // One control of a dialog on screen: the wx widget made from its template, kept like the
 // control's state, and read back as a person sees it.
-namespace tavik::ui {
+namespace tavik::ui::wx {
 
 class ControlWidget {
   public:
@@ -64,4 +64,4 @@ std::unique_ptr<ControlWidget> MakeWidget(wxWindow& dialog, const framework::Con
 // on its right, or to edge.
 int RoomToTheRight(const std::vector<wxRect>& places, std::size_t index, int edge);
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::wx

@@ -6,7 +6,7 @@ namespace tavik::framework {
 class Window;
 }  // namespace tavik::framework
 
-namespace tavik::ui {
+namespace tavik::ui::wx {
 
 class ShownWindow;
 
@@ -26,4 +26,4 @@ class WindowHost {
     ~WindowHost() = default;
 };
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::wx

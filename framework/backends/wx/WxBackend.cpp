@@ -6,14 +6,11 @@
 #include <wx/utils.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
-#include "framework/Ui.h"
-#include "framework/WinApp.h"
-#include "framework/backends/Main.h"
 #include "framework/backends/wx/BoxWindow.h"
 #include "framework/backends/wx/DialogWindow.h"
 #include "framework/backends/wx/Look.h"
@@ -22,7 +19,7 @@
 #include "system/OwnPath.h"
 #include "text/Utf.h"
 
-namespace tavik::ui {
+namespace tavik::ui::wx {
 namespace {
 
 using framework::DialogState;
@@ -42,25 +39,7 @@ bool IsSet(const char* variable) {
     return value != nullptr && *value != '\0';
 }
 
-framework::Ui* CurrentUi() {
-    try {
-        return &framework::Ui::Current();
-    } catch (const std::logic_error&) {
-        return nullptr;  // the run has ended
-    }
-}
-
-wxString BoxCaption() {
-    const CWinApp* app = AfxGetApp();
-    return app != nullptr && !app->m_pszAppName.empty() ? ToWx(app->m_pszAppName)
-                                                        : wxString("TavikApp");
-}
-
 }  // namespace
-
-std::unique_ptr<framework::Backend> CreateInteractiveBackend(std::string& whyNot) {
-    return WxBackend::Create(whyNot);
-}
 
 WxBackend::WxBackend() = default;
 
@@ -97,13 +76,7 @@ std::unique_ptr<WxBackend> WxBackend::Create(std::string& whyNot) {
     InstallCompactStyle();
 
     std::unique_ptr<WxBackend> backend(new WxBackend);
-    if (IsSet("TAVIK_UI_SCRIPT")) {
-        const char* path = std::getenv("TAVIK_UI_SCRIPT");
-        auto script = std::make_unique<std::ifstream>(path);
-        if (!*script) {
-            std::cerr << "error: cannot read the script " << path << std::endl;
-            std::exit(2);
-        }
+    if (auto script = OpenNamedScript()) {
         backend->script_ =
             std::make_unique<ScriptDriver>(*backend, std::move(script), std::cout, std::cerr);
     }
@@ -129,7 +102,8 @@ void WxBackend::WindowOpened(Window& window) {
     if (window.GetKind() == Window::Kind::Dialog) {
         shown = new DialogWindow(*this, static_cast<DialogState&>(window), parent);
     } else {
-        shown = new BoxWindow(*this, static_cast<MessageBoxWindow&>(window), parent, BoxCaption());
+        shown = new BoxWindow(*this, static_cast<MessageBoxWindow&>(window), parent,
+                              ToWx(BoxCaption()));
     }
     windows_[&window] = shown;
     if (script_) {
@@ -143,11 +117,12 @@ void WxBackend::RunModalLoop(Window& window) {
         throw std::logic_error("a window runs that was never opened");
     }
     modal_.push_back(shown);
-    Wake();  // what was posted before the loop ran
-    shown->ShowModal();
-    modal_.pop_back();
-    if (failure_) {
-        std::rethrow_exception(std::exchange(failure_, nullptr));
+    {
+        struct Leave {
+            std::vector<ShownWindow*>& modal;
+            ~Leave() { modal.pop_back(); }
+        } leave{modal_};
+        RunLoop([shown] { shown->ShowModal(); });
     }
     // A window below that the program ended while this one was on top ends now.
     if (!modal_.empty() && modal_.back()->Model().Ended() && modal_.back()->IsModal()) {
@@ -203,18 +178,8 @@ void WxBackend::WaitCursorChanged(bool busy) {
     }
 }
 
-void WxBackend::Wake() {
-    if (wakePending_.exchange(true)) {
-        return;
-    }
-    wxTheApp->CallAfter([this] {
-        wakePending_.store(false);
-        Dispatch([] {
-            if (framework::Ui* ui = CurrentUi()) {
-                ui->DeliverPending();
-            }
-        });
-    });
+void WxBackend::Post(std::function<void()> call) {
+    wxTheApp->CallAfter(std::move(call));
 }
 
 void WxBackend::WindowPainted() {
@@ -223,19 +188,7 @@ void WxBackend::WindowPainted() {
     }
 }
 
-void WxBackend::Dispatch(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (...) {
-        Fail(std::current_exception());
-    }
-    AfterDispatch();
-}
-
-void WxBackend::Fail(std::exception_ptr failure) {
-    if (!failure_) {
-        failure_ = std::move(failure);
-    }
+void WxBackend::EndInnermost() {
     if (!modal_.empty() && modal_.back()->IsModal()) {
         modal_.back()->EndModal(IDCANCEL);
     }
@@ -247,4 +200,4 @@ void WxBackend::AfterDispatch() {
     }
 }
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::wx

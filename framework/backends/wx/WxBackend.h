@@ -1,17 +1,15 @@
 #pragma once
 
-#include <atomic>
-#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/Backend.h"
+#include "framework/backends/script/WindowedBackend.h"
 #include "framework/backends/wx/WindowHost.h"
 
-namespace tavik::ui {
+namespace tavik::ui::wx {
 
 class ShownWindow;
 class ScriptDriver;
@@ -19,7 +17,7 @@ class ScriptDriver;
 // Real windows with wxWidgets on GTK 3. Every framework window becomes a wx dialog built
 // from its state; what a person does to the widgets becomes the framework's user actions.
 // With TAVIK_UI_SCRIPT set, the script commands act on the widgets instead of a person.
-class WxBackend : public framework::Backend, public WindowHost {
+class WxBackend : public WindowedBackend, public WindowHost {
   public:
     // Null, with the reason, when there is no display to show windows on.
     static std::unique_ptr<WxBackend> Create(std::string& whyNot);
@@ -33,22 +31,22 @@ class WxBackend : public framework::Backend, public WindowHost {
     void CaptionChanged(framework::DialogState& dialog) override;
     void TimerChanged(framework::DialogState& dialog, UINT_PTR id) override;
     void WaitCursorChanged(bool busy) override;
-    void Wake() override;
 
     ShownWindow* Find(const framework::Window& window) const override;
     void WindowPainted() override;
-    void Dispatch(const std::function<void()>& handler) override;
+    void Dispatch(const std::function<void()>& handler) override {
+        WindowedBackend::Dispatch(handler);
+    }
 
   private:
     WxBackend();
-    void Fail(std::exception_ptr failure);
-    void AfterDispatch();
+    void Post(std::function<void()> call) override;
+    void EndInnermost() override;
+    void AfterDispatch() override;
 
     std::map<const framework::Window*, ShownWindow*> windows_;  // owned by wx
     std::vector<ShownWindow*> modal_;  // running modal loops, innermost last
-    std::exception_ptr failure_;
-    std::atomic<bool> wakePending_{false};
     std::unique_ptr<ScriptDriver> script_;
 };
 
-}  // namespace tavik::ui
+}  // namespace tavik::ui::wx

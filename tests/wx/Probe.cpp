@@ -1,4 +1,4 @@
-#include "framework/backends/wx/testing/Probe.h"
+#include "Probe.h"
 
 #include <gtk/gtk.h>
 #include <wx/app.h>
@@ -17,8 +17,10 @@
 #include "framework/backends/wx/Look.h"
 #include "framework/backends/wx/Picture.h"
 
-namespace tavik::ui::probe {
+namespace tavik::wx::probe {
 namespace {
+
+using namespace ui::wx;  // the backend's windows, read as they stand
 
 wxWindow* WidgetOf(const WxBackend& backend, const framework::Window& window, int id) {
     auto* dialog = dynamic_cast<DialogWindow*>(backend.Find(window));
@@ -182,7 +184,7 @@ std::optional<std::string> SavePicture(const WxBackend& backend, const framework
     if (shown == nullptr) {
         return "the window is not on screen";
     }
-    return tavik::ui::SavePicture(*shown, path);
+    return ui::wx::SavePicture(*shown, path);
 }
 
 std::vector<int> WorkArea() {
@@ -353,4 +355,4 @@ void Settle(std::chrono::milliseconds time) {
     }
 }
 
-}  // namespace tavik::ui::probe
+}  // namespace tavik::wx::probe

@@ -12,7 +12,9 @@
 // For tests of the real windows: the widgets as they stand on screen, and a keyboard and a
 // mouse that act through the X server as a person's do. No toolkit type shows here, so the
 // tests need no toolkit headers.
-namespace tavik::ui::probe {
+namespace tavik::wx::probe {
+
+using WxBackend = ui::wx::WxBackend;
 
 struct ShownControl {
     framework::ControlState shown;  // read from the widget
@@ -100,4 +102,4 @@ bool Busy();
 // Lets the events that came so far be handled, for at least that long.
 void Settle(std::chrono::milliseconds time = std::chrono::milliseconds(150));
 
-}  // namespace tavik::ui::probe
+}  // namespace tavik::wx::probe
