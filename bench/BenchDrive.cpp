@@ -9,6 +9,7 @@
 #endif
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -43,6 +44,11 @@ BenchDrive MakeBenchDrive() {
     TAVIK_SearchDevices();
     d.handle = TAVIK_GetDeviceHandle(0);
     SetUpBenchDrive(d.handle);
+    // Set up minutes ago, as the drives the dialogs poll are: a folder changed a moment
+    // before is looked at again on every call.
+    std::error_code ignored;
+    fs::last_write_time(d.folder, fs::file_time_type::clock::now() - std::chrono::minutes(10),
+                        ignored);
     return d;
 }
 

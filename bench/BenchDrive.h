@@ -16,7 +16,7 @@ struct BenchDrive {
 };
 
 // A new bay in the temporary folder (TAVIK_BAY names it) with one drive: areas, key, one
-// password. The caller removes the bay.
+// password, its folder last changed minutes ago. The caller removes the bay.
 BenchDrive MakeBenchDrive();
 
 // Sets up the drive as a first setup leaves it: one secure area, the drive's own key, one

@@ -17,8 +17,9 @@ export WINEPREFIX
 WINEPREFIX=$(realpath -m "$1")  # Wine takes only an absolute path
 shift
 export WINEDEBUG=${TAVIK_WINEDEBUG:--all}
-# No Mono or Gecko installer on first use: our programs need neither.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko installer on first use: our programs need neither. No menu entries and
+# icons for the installer's shortcuts in the user's own desktop folders either.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEARCH=win64
 unset DISPLAY WAYLAND_DISPLAY
 

@@ -68,6 +68,8 @@ class BayFile {
     // Waits for the whole file's lock, shared or exclusive; false when it cannot be had.
     // The lock goes with the handle.
     bool Lock(bool exclusive) const;
+    // Gives the lock up, keeping the handle.
+    void Unlock() const;
     // Writes text whole; false with errno set when a write fails.
     bool WriteWhole(std::string_view text) const;
     // The rest of the file; nullopt with errno set when a read fails, EFBIG when it holds

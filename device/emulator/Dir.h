@@ -54,6 +54,13 @@ class Dir {
     // was. With its identity now; nullopt when path names another folder, or nothing.
     static std::optional<std::pair<Dir, FileId>> Reopen(const std::filesystem::path& path,
                                                         const Mark& mark);
+    // Whether a folder may stay open between calls: on Windows a folder held open keeps
+    // another process from removing the drive.
+    static bool MayStayOpen();
+    // For a caller holding the folder marked open: its identity now when path still names
+    // it unchanged, as Reopen tells it, without opening it again; nullopt otherwise, and
+    // always where no folder stays open.
+    static std::optional<FileId> StillMarked(const std::filesystem::path& path, const Mark& mark);
 
     // The folder name below: nullopt when there is none; refused when it is a link,
     // not a folder, or not the bay owner's.

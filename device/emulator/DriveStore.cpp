@@ -24,24 +24,38 @@ constexpr const char* kLockName = "lock";
 }
 
 // The lock lives in a file of its own, since renaming replaces the state file.
-class FolderLock {
+BayFile OpenLock(const Dir& folder) {
+    BayFile file = OpenLockFile(folder, kLockName);
+    if (!file) {
+        Fail(kErrorGeneralFailure, "cannot open the drive's lock");
+    }
+    return file;
+}
+
+// Holds the lock through file, which stays open when the lock is given up.
+class HeldLock {
   public:
-    FolderLock(const Dir& folder, bool exclusive) : file_(Open(folder)) {
+    HeldLock(const BayFile& file, bool exclusive) : file_(file) {
         if (!file_.Lock(exclusive)) {
             Fail(kErrorGeneralFailure, "cannot lock the drive");
         }
     }
+    ~HeldLock() { file_.Unlock(); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
 
   private:
-    static BayFile Open(const Dir& folder) {
-        BayFile file = OpenLockFile(folder, kLockName);
-        if (!file) {
-            Fail(kErrorGeneralFailure, "cannot open the drive's lock");
-        }
-        return file;
-    }
+    const BayFile& file_;
+};
 
+class FolderLock {
+  public:
+    FolderLock(const Dir& folder, bool exclusive)
+        : file_(OpenLock(folder)), held_(file_, exclusive) {}
+
+  private:
     BayFile file_;
+    HeldLock held_;
 };
 
 // Parsed states by file identity: a drive read again without a change in between is
@@ -89,6 +103,12 @@ std::string ReadAll(const BayFile& file) {
 
 // Caller holds the folder lock; path names the file for the cache.
 DriveState Load(const Dir& folder, const std::string& path) {
+    // The file parsed before, unchanged, was checked when it was opened then.
+    if (const auto id = folder.Id(kStateName)) {
+        if (auto cached = Cache().Find(path, *id)) {
+            return *cached;
+        }
+    }
     const BayFile file = folder.OpenFile(kStateName, FileAccess::kRead);
     if (!file) {
         if (errno == ENOENT) {
@@ -158,6 +178,19 @@ bool IsAreaName(const std::string& name) {
 // little more than reading the state. A folder changed less than two seconds before its
 // check is looked at again: a coarse file clock can give a change made within the same
 // tick the same time.
+// A drive folder and its lock, kept open between reads where the system allows. They serve
+// while the folder is the one marked, unchanged and found sound: its entries, the lock
+// among them, are then those checked. One reader at a time: the lock of one open file is
+// all its users' lock, and one giving it up would give it up for the others.
+struct KeptFolder {
+    KeptFolder(Dir kept, BayFile keptLock, const Dir::Mark& keptMark)
+        : folder(std::move(kept)), lock(std::move(keptLock)), mark(keptMark) {}
+    std::mutex inUse;
+    Dir folder;
+    BayFile lock;
+    Dir::Mark mark;
+};
+
 class KnownFolders {
   public:
     std::optional<Dir::Mark> Mark(const std::string& path) {
@@ -182,11 +215,29 @@ class KnownFolders {
             At(path).sound.reset();
         }
     }
+    std::shared_ptr<KeptFolder> Kept(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        const auto it = known_.find(path);
+        return it == known_.end() ? nullptr : it->second.kept;
+    }
+    void Keep(const std::string& path, std::shared_ptr<KeptFolder> kept) {
+        std::lock_guard lock(mutex_);
+        At(path).kept = std::move(kept);
+    }
+    // Drops kept, unless another has taken its place meanwhile.
+    void Forget(const std::string& path, const std::shared_ptr<KeptFolder>& kept) {
+        std::lock_guard lock(mutex_);
+        const auto it = known_.find(path);
+        if (it != known_.end() && it->second.kept == kept) {
+            it->second.kept.reset();
+        }
+    }
 
   private:
     struct Known {
         std::optional<Dir::Mark> mark;
         std::optional<FileId> sound;
+        std::shared_ptr<KeptFolder> kept;
     };
     Known& At(const std::string& path) {
         // A process going through many bays forgets now and then.
@@ -291,9 +342,34 @@ std::string DriveStore::StatePath() const {
 }
 
 DriveState DriveStore::Read() const {
-    const Dir folder = OpenFolder();
-    FolderLock lock(folder, false);
-    return Load(folder, StatePath());
+    const std::filesystem::path path = FolderPath();
+    const std::string key = path.string();
+    if (const std::shared_ptr<KeptFolder> kept = Known().Kept(key)) {
+        // Another thread reading it meanwhile: this one goes the long way.
+        std::unique_lock inUse(kept->inUse, std::try_to_lock);
+        if (inUse.owns_lock()) {
+            const std::optional<FileId> id = Dir::StillMarked(path, kept->mark);
+            if (id && Known().Sound(key, *id)) {
+                const HeldLock lock(kept->lock, false);
+                return Load(kept->folder, StatePath());
+            }
+            Known().Forget(key, kept);
+        }
+    }
+    Dir folder = OpenFolder();
+    BayFile lockFile = OpenLock(folder);
+    DriveState state;
+    {
+        const HeldLock lock(lockFile, false);
+        state = Load(folder, StatePath());
+    }
+    if (Dir::MayStayOpen()) {
+        if (const auto mark = Known().Mark(key); mark && Known().Sound(key, mark->id)) {
+            Known().Keep(
+                key, std::make_shared<KeptFolder>(std::move(folder), std::move(lockFile), *mark));
+        }
+    }
+    return state;
 }
 
 void DriveStore::Update(const std::function<void(DriveState&)>& change,

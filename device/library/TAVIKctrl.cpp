@@ -60,9 +60,9 @@ extern "C" {
 uint32_t TAVIK_API TAVIK_SearchDevices(void) {
     return Guarded(0, [] {
         const Bay bay(DefaultBayRoot());
-        PublishVolumes(bay);
+        // The drives as the publication read them: one read of each per call.
+        const std::vector<DriveView> views = PublishBay(bay).drives;
         const std::int64_t now = WallMillis();
-        const std::vector<DriveView> views = bay.Snapshot(now);
         const auto found = Bay::Found(views);
         for (const DriveView* view : found) {
             if (HasFault(*view, Function::kSearchDevices) &&
@@ -77,9 +77,9 @@ uint32_t TAVIK_API TAVIK_SearchDevices(void) {
 DeviceHandle TAVIK_API TAVIK_GetDeviceHandle(uint32_t index) {
     return Guarded(0, [index]() -> std::uint32_t {
         const Bay bay(DefaultBayRoot());
-        PublishVolumes(bay);
+        // The drives as the publication read them: one read of each per call.
+        const std::vector<DriveView> views = PublishBay(bay).drives;
         const std::int64_t now = WallMillis();
-        const std::vector<DriveView> views = bay.Snapshot(now);
         const auto found = Bay::Found(views);
         if (index >= found.size()) {
             return 0;

@@ -218,6 +218,20 @@ TEST_F(StoreTest, AFolderChangedAfterAReadIsLookedAtAgain) {
         {"a link planted",
          [](const fs::path& f) { ASSERT_TRUE(MakeFolderLink(f.parent_path(), f / "area-1")); },
          kCorrupt},
+        // The lock and the state kept open or known from before are no longer theirs.
+        {"a folder in place of the lock",
+         [](const fs::path& f) {
+             fs::remove(f / "lock");
+             fs::create_directory(f / "lock");
+         },
+         kCorrupt},
+        {"a folder in place of the state file",
+         [](const fs::path& f) {
+             fs::remove(f / "state.json");
+             fs::create_directory(f / "state.json");
+         },
+         kCorrupt},
+        {"the state file gone", [](const fs::path& f) { fs::remove(f / "state.json"); }, kCorrupt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

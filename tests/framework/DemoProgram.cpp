@@ -22,6 +22,9 @@ class CDemoApp : public CWinApp {
         if (m_lpCmdLine == u"/end-after-ticks") {
             dialog.m_nEndAfterTicks = 2;
         }
+        if (m_lpCmdLine == u"/reshape") {
+            dialog.m_bReshapeOnSelect = true;
+        }
         m_nResult = dialog.DoModal();
         return false;
     }

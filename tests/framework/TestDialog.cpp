@@ -129,8 +129,36 @@ void CTestDlg::OnCheck() {
 
 void CTestDlg::OnComboChange() {
     const int row = m_cmbItems.GetCurSel();
+    if (m_bReshapeOnSelect) {
+        Reshape(row);
+    }
     m_stcEcho.SetWindowText(u"selected: " + m_cmbItems.GetLBText(row) + u" " +
                             Number(static_cast<long>(m_cmbItems.GetItemData(row))));
+}
+
+void CTestDlg::Reshape(int row) {
+    const std::u16string n = Number(++m_nChoices);
+    switch (m_nChoices % 3) {
+        case 1:  // a row in front, the last row's capacity set, a combo row more
+            m_lstAreas.InsertItem(0, u"Disk" + n);
+            m_lstAreas.SetItemText(0, 1, u"Secure area");
+            m_lstAreas.SetItemText(m_lstAreas.GetItemCount() - 1, 2, n + u"MB");
+            m_cmbItems.AddString(u"Gamma" + n);
+            break;
+        case 2:  // the combo box filled anew, the choice kept
+            m_cmbItems.ResetContent();
+            m_cmbItems.AddString(u"Alpha");
+            m_cmbItems.AddString(u"Beta");
+            m_cmbItems.AddString(u"Delta");
+            m_cmbItems.SetCurSel(row);
+            m_lstAreas.SetItemText(0, 0, u"Disk" + n);
+            break;
+        default:  // the list emptied and given one row
+            m_lstAreas.DeleteAllItems();
+            m_lstAreas.InsertItem(0, u"Disk" + n);
+            m_lstAreas.SetItemText(0, 2, u"All sectors");
+            break;
+    }
 }
 
 void CTestDlg::OnNested() {

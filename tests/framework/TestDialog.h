@@ -41,6 +41,9 @@ class CTestDlg : public CDialog {
     // Runs at the end of OnInitDialog, for tests that use the controls directly.
     std::function<void(CTestDlg&)> m_onInit;
     int m_nEndAfterTicks = 0;  // the timer ends the dialog with IDOK after so many ticks
+    // Each choice in the combo box then changes the list and the combo box as a program
+    // fills them: rows put in front, cells set, all emptied, rows added.
+    bool m_bReshapeOnSelect = false;
     // Every test dialog's ticks, by nesting level, in the order they fired.
     static std::vector<int>* s_pTickLog;
 
@@ -63,6 +66,7 @@ class CTestDlg : public CDialog {
     void OnNameChange();
     void OnCheck();
     void OnComboChange();
+    void Reshape(int row);
     void OnNested();
     void OnBox();
     void OnWorker();
@@ -73,4 +77,5 @@ class CTestDlg : public CDialog {
     int m_nLevel;
     int m_nTicks = 0;
     int m_nPosted = 0;
+    int m_nChoices = 0;
 };

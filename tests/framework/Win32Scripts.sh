@@ -36,7 +36,7 @@ run() {
 
 failed=0
 for case in type_and_ok worker nested_japanese "end_by_timer /end-after-ticks" disabled \
-    unanswered malformed unknown; do
+    unanswered malformed unknown "reshape /reshape"; do
     read -r name args <<<"$case"
     # shellcheck disable=SC2086 # the arguments are words
     run script "$scripts/$name.script" $args

@@ -49,6 +49,7 @@ TEST(WxScript, SameAsTheScriptBackend) {
         {"unanswered", {}, {}},
         {"malformed", {}, {}},
         {"unknown", {}, {}},
+        {"reshape", {"/reshape"}, {}},
         {"/nonexistent/x", {}, {}},
     };
     for (const ScriptRun& run : runs) {

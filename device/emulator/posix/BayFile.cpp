@@ -16,6 +16,10 @@ bool BayFile::Lock(bool exclusive) const {
     return true;
 }
 
+void BayFile::Unlock() const {
+    ::flock(handle_, LOCK_UN);
+}
+
 bool BayFile::WriteWhole(std::string_view text) const {
     std::size_t done = 0;
     while (done < text.size()) {

@@ -349,6 +349,23 @@ std::optional<std::pair<Dir, FileId>> Dir::Reopen(const fs::path& path, const Ma
     return std::pair{Dir(BayFile(fd.release()), path, mark.owner), now};
 }
 
+bool Dir::MayStayOpen() {
+    return true;
+}
+
+std::optional<FileId> Dir::StillMarked(const fs::path& path, const Mark& mark) {
+    struct stat st {};
+    if (::fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) {
+        return std::nullopt;
+    }
+    const FileId now = IdOf(st);
+    if (now.device != mark.id.device || now.inode != mark.id.inode ||
+        now.changed != mark.id.changed) {
+        return std::nullopt;
+    }
+    return now;
+}
+
 std::optional<FileId> Dir::Id() const {
     return handle_.Id();
 }

@@ -35,6 +35,11 @@ bool BayFile::Lock(bool exclusive) const {
                         &whole) != 0;
 }
 
+void BayFile::Unlock() const {
+    OVERLAPPED whole{};
+    ::UnlockFileEx(H(handle_), 0, MAXDWORD, MAXDWORD, &whole);
+}
+
 bool BayFile::WriteWhole(std::string_view text) const {
     std::size_t done = 0;
     while (done < text.size()) {

@@ -303,6 +303,14 @@ std::optional<std::pair<Dir, FileId>> Dir::Reopen(const fs::path& path, const Ma
     return std::pair{Dir(std::move(held), path, mark.owner), *now};
 }
 
+bool Dir::MayStayOpen() {
+    return false;
+}
+
+std::optional<FileId> Dir::StillMarked(const fs::path&, const Mark&) {
+    return std::nullopt;
+}
+
 std::optional<FileId> Dir::Id() const {
     return handle_.Id();
 }

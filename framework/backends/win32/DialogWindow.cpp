@@ -1,5 +1,6 @@
 #include "framework/backends/win32/DialogWindow.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "framework/Dialog.h"
@@ -26,6 +27,34 @@ std::vector<native::MenuEntry> AddedEntries(const framework::DialogState& state)
     return added;
 }
 
+bool SameItem(const framework::ComboItem& x, const framework::ComboItem& y) {
+    return x.text == y.text && x.data == y.data;
+}
+
+bool SameItems(const std::vector<framework::ComboItem>& a,
+               const std::vector<framework::ComboItem>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameItem);
+}
+
+// How many rows from the first the two have alike.
+std::size_t SamePrefix(const std::vector<framework::ComboItem>& a,
+                       const std::vector<framework::ComboItem>& b) {
+    std::size_t n = 0;
+    while (n < a.size() && n < b.size() && SameItem(a[n], b[n])) {
+        ++n;
+    }
+    return n;
+}
+
+bool SameColumns(const std::vector<framework::ListColumn>& a,
+                 const std::vector<framework::ListColumn>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const framework::ListColumn& x, const framework::ListColumn& y) {
+                          return x.heading == y.heading && x.format == y.format &&
+                                 x.width == y.width;
+                      });
+}
+
 }  // namespace
 
 DialogWindow::DialogWindow(Win32Backend& backend, framework::DialogState& state)
@@ -36,6 +65,7 @@ void DialogWindow::Run(native::Handle owner) {
     const bool made = window_ != nullptr;
     window_ = nullptr;
     controls_.clear();
+    shown_.clear();
     if (result == -1 && !made) {
         throw std::runtime_error("cannot create the window of dialog " +
                                  std::to_string(state_.TemplateId()));
@@ -45,6 +75,7 @@ void DialogWindow::Run(native::Handle owner) {
 void DialogWindow::Created(native::Handle dialog, const std::vector<native::Handle>& controls) {
     window_ = dialog;
     controls_ = controls;
+    shown_.assign(controls.size(), Shown{});
     backend_.Dispatch([this] {
         if (controls_.size() != state_.controls.size()) {
             throw std::logic_error("dialog " + std::to_string(state_.TemplateId()) +
@@ -90,40 +121,47 @@ void DialogWindow::Show(std::size_t index) {
             native::SetText(handle, control.text);
             break;
         case ControlKind::Combo: {
-            std::vector<std::u16string> rows;
-            std::vector<std::uintptr_t> data;
-            for (const framework::ComboItem& item : control.items) {
-                rows.push_back(item.text);
-                data.push_back(item.data);
+            Shown& shown = shown_[index];
+            // The user's own choice comes back here too: a combo box whose rows stay the same
+            // is left alone, and one that gains rows keeps those it had.
+            if (!shown.filled || !SameItems(shown.items, control.items)) {
+                const std::size_t keep = shown.filled && (control.style & resources::kSorted) == 0
+                                             ? SamePrefix(shown.items, control.items)
+                                             : 0;
+                std::vector<std::u16string> rows;
+                std::vector<std::uintptr_t> data;
+                for (const framework::ComboItem& item : control.items) {
+                    rows.push_back(item.text);
+                    data.push_back(item.data);
+                }
+                native::SetComboRows(handle, keep, rows, data);
+                shown.filled = true;
+                shown.items = control.items;
             }
-            native::SetComboRows(handle, rows, data);
             native::SetComboSelection(handle, control.selection);
             break;
         }
         case ControlKind::List: {
-            std::vector<std::u16string> headings;
+            Shown& shown = shown_[index];
+            const bool sameColumns = shown.filled && SameColumns(shown.columns, control.columns) &&
+                                     shown.extendedStyle == control.extendedStyle;
+            if (sameColumns && shown.rows == control.rows) {
+                break;
+            }
             std::vector<native::Column> columns;
             for (const framework::ListColumn& column : control.columns) {
-                headings.push_back(column.heading);
                 columns.push_back({column.heading, column.format, column.width});
             }
-            const std::vector<std::u16string> shownHeadings = native::ListHeadings(handle);
-            const bool sameColumns =
-                shownHeadings == headings ||
-                (headings.empty() && shownHeadings.size() == 1 && shownHeadings[0].empty());
-            // Rows are compared as shown: cells past the columns do not show.
-            std::vector<std::vector<std::u16string>> rows;
-            const std::size_t width = std::max<std::size_t>(columns.size(), 1);
-            for (const auto& cells : control.rows) {
-                std::vector<std::u16string> row(width);
-                for (std::size_t c = 0; c < width && c < cells.size(); ++c) {
-                    row[c] = cells[c];
-                }
-                rows.push_back(std::move(row));
-            }
-            if (!sameColumns || native::ListRows(handle) != rows) {
+            // A row added or a cell set, as dialogs fill a list, sets only that.
+            if (sameColumns) {
+                native::SetListRows(handle, columns, shown.rows, control.rows);
+            } else {
                 native::SetList(handle, columns, control.rows, control.extendedStyle);
             }
+            shown.filled = true;
+            shown.columns = control.columns;
+            shown.rows = control.rows;
+            shown.extendedStyle = control.extendedStyle;
             break;
         }
     }
@@ -240,9 +278,7 @@ void DialogWindow::OnCommand(int id, unsigned code, native::Handle control) {
             framework::Click(state_, shown.id);
             return;
         case EN_CHANGE: {
-            if (native::SettingText()) {
-                return;  // the program's own text, notified by the framework already
-            }
+            // The program's own text comes back here too, equal to what the dialog holds.
             const std::u16string text = native::Text(control);
             if (text != shown.text) {
                 framework::Type(state_, shown.id, text);

@@ -71,6 +71,15 @@ class DialogWindow : public native::DialogEvents {
     int shownFocus_ = -1;
     std::vector<native::MenuEntry> shownMenu_;
     bool shownCloseCommand_ = true;
+    // What each combo box and list was last given: they are refilled only when it changes.
+    struct Shown {
+        bool filled = false;
+        std::vector<framework::ComboItem> items;
+        std::vector<framework::ListColumn> columns;
+        std::vector<std::vector<std::u16string>> rows;
+        DWORD extendedStyle = 0;
+    };
+    std::vector<Shown> shown_;  // template order
     bool painted_ = false;
     bool detached_ = false;
 };

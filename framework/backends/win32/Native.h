@@ -55,7 +55,8 @@ void SetShield(Handle button, bool shield);
 void SetLimit(Handle edit, int limit);
 bool ReadOnly(Handle edit);
 std::vector<std::u16string> ComboRows(Handle combo);
-void SetComboRows(Handle combo, const std::vector<std::u16string>& rows,
+// The rows from keep on are replaced by those of rows (and their data) from keep on.
+void SetComboRows(Handle combo, std::size_t keep, const std::vector<std::u16string>& rows,
                   const std::vector<std::uintptr_t>& data);
 int ComboSelection(Handle combo);
 void SetComboSelection(Handle combo, int row);
@@ -68,6 +69,11 @@ std::vector<std::u16string> ListHeadings(Handle list);
 std::vector<std::vector<std::u16string>> ListRows(Handle list);
 void SetList(Handle list, const std::vector<Column>& columns,
              const std::vector<std::vector<std::u16string>>& rows, std::uint32_t extendedStyle);
+// A list set with columns and the rows shown brought to rows: only the cells that differ are
+// set, and rows deleted or added at the end.
+void SetListRows(Handle list, const std::vector<Column>& columns,
+                 const std::vector<std::vector<std::u16string>>& shown,
+                 const std::vector<std::vector<std::u16string>>& rows);
 Handle Focused();
 void Focus(Handle window);
 // Presses a button as a mouse click does.
@@ -80,8 +86,6 @@ void FitLabel(Handle control);
 // Runs the program's setting up of a new dialog, then fits every label of it once; texts
 // set meanwhile are not fitted one by one.
 void SetUpThenFit(Handle dialog, const std::function<void()>& setUp);
-// Whether a change notification now comes from SetText.
-bool SettingText();
 
 // The dialog's caption, icon, timers and system menu.
 void SetIcons(Handle dialog);

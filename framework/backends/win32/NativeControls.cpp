@@ -26,8 +26,6 @@ wchar_t* Wide(std::u16string& text) {
     return reinterpret_cast<wchar_t*>(text.data());
 }
 
-bool settingText = false;
-
 // A column's width as the program gives it is pixels of a screen of 96 DPI; the dialog's
 // font, and so its dialog units, grow with the screen's DPI, and the columns with them.
 int ScreenPixels(HWND list, int pixelsAt96) {
@@ -59,6 +57,40 @@ std::u16string ItemText(HWND list, int row, int column) {
     }
 }
 
+const std::u16string& Cell(const std::vector<std::u16string>& cells, std::size_t column) {
+    static const std::u16string empty;
+    return column < cells.size() ? cells[column] : empty;
+}
+
+void SetCell(HWND list, std::size_t row, std::size_t column, std::u16string text, bool insert) {
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = static_cast<int>(row);
+    item.iSubItem = static_cast<int>(column);
+    item.pszText = Wide(text);
+    if (insert) {
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    } else {
+        SendMessageW(list, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void InsertRow(HWND list, std::size_t row, std::size_t width,
+               const std::vector<std::u16string>& cells) {
+    for (std::size_t c = 0; c < width; ++c) {
+        SetCell(list, row, c, Cell(cells, c), c == 0);
+    }
+}
+
+// Columns of width -1 fit their heading and the rows they now hold.
+void FitColumns(HWND list, const std::vector<Column>& columns) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].width < 0) {
+            SendMessageW(list, LVM_SETCOLUMNWIDTH, c, LVSCW_AUTOSIZE_USEHEADER);
+        }
+    }
+}
+
 }  // namespace
 
 std::u16string Text(Handle window) {
@@ -74,14 +106,8 @@ void SetText(Handle window, std::u16string_view text) {
     if (Text(window) == wanted) {
         return;
     }
-    settingText = true;
     SetWindowTextW(Hwnd(window), Wide(wanted));
-    settingText = false;
     FitLabel(window);
-}
-
-bool SettingText() {
-    return settingText;
 }
 
 bool Enabled(Handle window) {
@@ -135,10 +161,16 @@ std::vector<std::u16string> ComboRows(Handle combo) {
     return rows;
 }
 
-void SetComboRows(Handle combo, const std::vector<std::u16string>& rows,
+void SetComboRows(Handle combo, std::size_t keep, const std::vector<std::u16string>& rows,
                   const std::vector<std::uintptr_t>& data) {
-    SendMessageW(Hwnd(combo), CB_RESETCONTENT, 0, 0);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (keep == 0) {
+        SendMessageW(Hwnd(combo), CB_RESETCONTENT, 0, 0);
+    }
+    for (auto count = SendMessageW(Hwnd(combo), CB_GETCOUNT, 0, 0);
+         count > static_cast<LRESULT>(keep); --count) {
+        SendMessageW(Hwnd(combo), CB_DELETESTRING, static_cast<WPARAM>(count - 1), 0);
+    }
+    for (std::size_t i = keep; i < rows.size(); ++i) {
         const auto at =
             SendMessageW(Hwnd(combo), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(rows[i])));
         if (at >= 0 && i < data.size()) {
@@ -220,25 +252,37 @@ void SetList(Handle list, const std::vector<Column>& columns,
         SendMessageW(hwnd, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
     }
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t c = 0; c < shown.size(); ++c) {
-            std::u16string text = c < rows[r].size() ? rows[r][c] : std::u16string();
-            LVITEMW item{};
-            item.mask = LVIF_TEXT;
-            item.iItem = static_cast<int>(r);
-            item.iSubItem = static_cast<int>(c);
-            item.pszText = Wide(text);
-            if (c == 0) {
-                SendMessageW(hwnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-            } else {
-                SendMessageW(hwnd, LVM_SETITEMTEXTW, r, reinterpret_cast<LPARAM>(&item));
+        InsertRow(hwnd, r, shown.size(), rows[r]);
+    }
+    FitColumns(hwnd, columns);
+    SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void SetListRows(Handle list, const std::vector<Column>& columns,
+                 const std::vector<std::vector<std::u16string>>& shown,
+                 const std::vector<std::vector<std::u16string>>& rows) {
+    const HWND hwnd = Hwnd(list);
+    // Rows without columns show in the one column SetList made for them.
+    const std::size_t width = std::max<std::size_t>(columns.size(), 1);
+    SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
+    const std::size_t kept = std::min(shown.size(), rows.size());
+    for (std::size_t r = 0; r < kept; ++r) {
+        for (std::size_t c = 0; c < width; ++c) {
+            const std::u16string& was = Cell(shown[r], c);
+            const std::u16string& now = Cell(rows[r], c);
+            if (was != now) {
+                SetCell(hwnd, r, c, now, false);
             }
         }
     }
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (columns[c].width < 0) {
-            SendMessageW(hwnd, LVM_SETCOLUMNWIDTH, c, LVSCW_AUTOSIZE_USEHEADER);
-        }
+    for (std::size_t r = shown.size(); r > rows.size(); --r) {
+        SendMessageW(hwnd, LVM_DELETEITEM, r - 1, 0);
     }
+    for (std::size_t r = kept; r < rows.size(); ++r) {
+        InsertRow(hwnd, r, width, rows[r]);
+    }
+    FitColumns(hwnd, columns);
     SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(hwnd, nullptr, TRUE);
 }
