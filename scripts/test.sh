@@ -38,10 +38,15 @@ done
 # first.
 logs=$(mktemp -d)
 pids=()
-windows_start=
+print_times() {
+    echo "=== times on $jobs cores ==="
+    printf '%s\n' "${times[@]}"
+    echo "total ${SECONDS}s, with the packages and the format check"
+}
+# Waits for the Windows tests and shows what they printed; fails when one of them failed.
 finish_windows() {
-    local status=$? failed=() i
-    ((${#pids[@]})) || { rm -rf "$logs"; return $status; }
+    local failed=() i
+    ((${#pids[@]})) || return 0
     for i in "${!pids[@]}"; do
         wait "${pids[$i]}" || failed+=("${windows[$i]}")
     done
@@ -49,18 +54,24 @@ finish_windows() {
     for preset in "${windows[@]}"; do
         echo "--- ctest --preset $preset ---"
         cat "$logs/$preset"
+        times+=("$(printf '%-12s test %7ss, beside the Linux presets' "$preset" \
+            "$(cat "$logs/$preset.seconds" 2>/dev/null)")")
     done
-    rm -rf "$logs"
-    times+=("$(printf '%-12s %ss from the start of the first' "tests of ${windows[*]}" \
-        "$((SECONDS - windows_start))")")
     if ((${#failed[@]})); then
         echo "tests failed in: ${failed[*]}" >&2
         return 1
     fi
-    return $status
 }
-# A Linux stage that fails still waits for the Windows tests: no Wine is left running.
-trap 'finish_windows || true' EXIT
+# Whatever fails, the Windows tests are waited for (no Wine is left running), and the times
+# are shown.
+finish() {
+    local status=$?
+    finish_windows || status=1
+    rm -rf "$logs"
+    print_times
+    exit "$status"
+}
+trap finish EXIT
 
 build() {
     local preset=$1
@@ -74,9 +85,14 @@ for preset in "${windows[@]}"; do
     build "$preset"
     times+=("$(printf '%-12s configure %5ss  build %5ss' "$preset" "${laps[@]}")")
 done
-windows_start=$SECONDS
 for preset in "${windows[@]}"; do
-    ctest --preset "$preset" -j "$jobs" >"$logs/$preset" 2>&1 &
+    (
+        start=$SECONDS
+        status=0
+        ctest --preset "$preset" -j "$jobs" >"$logs/$preset" 2>&1 || status=$?
+        echo "$((SECONDS - start))" >"$logs/$preset.seconds"
+        exit "$status"
+    ) &
     pids+=("$!")
 done
 ((${#windows[@]} == 0)) || echo "=== tests of ${windows[*]}, in the background ==="
@@ -86,12 +102,4 @@ for preset in "${linux[@]}"; do
     stage ctest --preset "$preset" -j "$jobs"
     times+=("$(printf '%-12s configure %5ss  build %5ss  test %7ss' "$preset" "${laps[@]}")")
 done
-
-if ((${#windows[@]})); then
-    echo "=== waiting for the tests of ${windows[*]} ==="
-    finish_windows
-fi
-trap - EXIT
-echo "=== times on $jobs cores ==="
-printf '%s\n' "${times[@]}"
-echo "total ${SECONDS}s, with the packages and the format check"
+((${#windows[@]} == 0)) || echo "=== waiting for the tests of ${windows[*]} ==="

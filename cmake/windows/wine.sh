@@ -3,8 +3,9 @@
 # ~/.wine), quietly and without a display; with TAVIK_WINE_DISPLAY=1, on the prefix's own
 # Xvfb display that `start` brings up.
 #   wine.sh PREFIX run PROGRAM [ARGS...]   run one program, with its exit status
-#   wine.sh PREFIX start                   make the prefix if need be, keep a wineserver and
-#                                          an Xvfb display up
+#   wine.sh PREFIX start [KEEPER]          make the prefix if need be, keep a wineserver and
+#                                          an Xvfb display up; KEEPER, a program that holds
+#                                          the prefix's desktop on that display until `stop`
 #   wine.sh PREFIX stop                    end that wineserver, every program left in it and
 #                                          the display
 #   wine.sh PREFIX x86                     whether this machine runs 32-bit programs
@@ -117,6 +118,27 @@ use_display() {
     display_use "$display"
 }
 
+# Wine ends a desktop once its last program has ended, and the next program makes it again
+# with its own display, or none: KEEPER holds it, made on the display, until `stop` ends
+# every program of the prefix. A 32-bit keeper where 32-bit programs cannot run is left out.
+keep_desktop() {
+    local keeper=$1 ready=$WINEPREFIX.keeper line=
+    [[ -n $keeper ]] && display_up "$display" || return 0
+    loader=$wine
+    if [[ $(pe_machine "$keeper") == 014c ]]; then
+        x86_runs 2>/dev/null || return 0
+        loader=$wine32
+    fi
+    rm -f "$ready"
+    mkfifo "$ready"
+    setsid "$loader" "$keeper" >"$ready" 2>/dev/null </dev/null &
+    read -r -t 60 line <"$ready" || true
+    rm -f "$ready"
+    if [[ $line != ready* ]]; then
+        echo "wine.sh: $keeper did not hold the desktop: windows may find no display" >&2
+    fi
+}
+
 command=$1
 shift
 case $command in
@@ -171,6 +193,7 @@ start)
     "$server" -p </dev/null >/dev/null 2>&1 || true
     # Wine's own services start with the first program: here, rather than in a test.
     "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
+    keep_desktop "${1:-}"
     ;;
 stop)
     "$server" -k 2>/dev/null || true
