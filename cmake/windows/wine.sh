@@ -98,11 +98,12 @@ x86_runs() {
 }
 
 # The loader for PROGRAM: the 32-bit one for a 32-bit program, else wine64 (which also
-# makes the prefix and runs Wine's own commands).
+# makes the prefix and runs Wine's own commands). Fails where a 32-bit one cannot run.
 loader=$wine
 choose_loader() {
+    loader=$wine
     if [[ $(pe_machine "$1") == 014c ]]; then
-        x86_runs || exit $kNotRun
+        x86_runs || return 1
         loader=$wine32
     fi
 }
@@ -124,11 +125,7 @@ use_display() {
 keep_desktop() {
     local keeper=$1 ready=$WINEPREFIX.keeper line=
     [[ -n $keeper ]] && display_up "$display" || return 0
-    loader=$wine
-    if [[ $(pe_machine "$keeper") == 014c ]]; then
-        x86_runs 2>/dev/null || return 0
-        loader=$wine32
-    fi
+    choose_loader "$keeper" 2>/dev/null || return 0
     rm -f "$ready"
     mkfifo "$ready"
     setsid "$loader" "$keeper" >"$ready" 2>/dev/null </dev/null &
@@ -143,7 +140,7 @@ command=$1
 shift
 case $command in
 run)
-    choose_loader "$1"
+    choose_loader "$1" || exit $kNotRun
     ensure_prefix
     use_display
     # ctest lists each test program's tests, one after another, before `start`: each would

@@ -4,6 +4,7 @@
 
 #include "device/emulator/VolumeTable.h"
 #include "tests/device/BayFixture.h"
+#include "tests/support/VolumeTableText.h"
 
 namespace tavik::test {
 namespace {
@@ -223,16 +224,6 @@ TEST_F(AreasTest, LettersRunFromEAcrossDrivesUntilZ) {
     EXPECT_EQ(TAVIK_GetLogicalDrives(TAVIK_GetDeviceHandle(22)), 0u);
 }
 
-// The volume table as this build writes it: an instrumented build gives no volume a room.
-std::string AsWritten(std::string table) {
-#ifdef TAVIK_INSTRUMENTED_BUILD
-    for (std::size_t tab; (tab = table.find('\t')) != std::string::npos;) {
-        table.erase(tab, table.find('\n', tab) - tab);
-    }
-#endif
-    return table;
-}
-
 // What a program sees of the bay: the letters of each drive in search order, as
 // GetLogicalDrives gives them, e.g. "EG H".
 std::string LettersSeen() {
@@ -292,7 +283,7 @@ TEST_F(AreasTest, AVolumeKeepsItsLetterWhileItStays) {
         EXPECT_EQ(LettersSeen(), step.seen) << step.what;
         std::ostringstream table;
         table << std::ifstream(root() / "volumes", std::ios::binary).rdbuf();
-        EXPECT_EQ(table.str(), AsWritten("tavik-volumes 1\n" + step.table)) << step.what;
+        EXPECT_EQ(table.str(), VolumeTableAsWritten("tavik-volumes 1\n" + step.table)) << step.what;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "system/TimeConversion.h"
 #include "system/TimeFormat.h"
+#include "tests/system/LateTimes.h"
 
 namespace {
 
@@ -38,19 +39,6 @@ class ZoneGuard {
 constexpr tavik::UnixTime kNewYear2013 = 1356998400;  // 2013-01-01 00:00:00 UTC
 constexpr tavik::UnixTime kSummer2013 = 1373032989;   // 2013-07-05 14:03:09 UTC
 constexpr const char16_t* kPattern = u"%Y/%m/%d %H:%M:%S";
-
-// Past the end of a 32-bit time_t (2038-01-19 03:14:07 UTC): a drive clock and the PC's in
-// 2040, and the last second of 2105.
-struct LateCase {
-    CalendarTime utc;
-    tavik::UnixTime time;
-};
-
-const std::vector<LateCase> kLate = {
-    {{2038, 1, 19, 3, 14, 8}, 2147483648},
-    {{2040, 6, 1, 0, 0, 0}, 2222121600},
-    {{2105, 12, 31, 23, 59, 59}, 4291747199},
-};
 
 struct ZoneCase {
     const char* zone;

@@ -6,19 +6,10 @@
 
 #include "tests/device/BayFixture.h"
 #include "tests/framework/RunProgram.h"
+#include "tests/support/VolumeTableText.h"
 
 namespace tavik::test {
 namespace {
-
-// The volume table as this build writes it: an instrumented build gives no volume a room.
-std::string AsWritten(std::string table) {
-#ifdef TAVIK_INSTRUMENTED_BUILD
-    for (std::size_t tab; (tab = table.find('\t')) != std::string::npos;) {
-        table.erase(tab, table.find('\n', tab) - tab);
-    }
-#endif
-    return table;
-}
 
 class TavikBayTest : public BayTest {
   protected:
@@ -91,15 +82,15 @@ TEST_F(TavikBayTest, EveryCommandKeepsTheSystemsVolumeTable) {
     // Each volume offers its area's room less what its file system takes (256 KiB).
     EXPECT_EQ(
         Slurp(root() / "volumes"),
-        AsWritten(
+        VolumeTableAsWritten(
             "tavik-volumes 1\nE 2 drives/1/area-0\t8589672448\nF 2 drives/2/area-0\t8589672448\n"));
     EXPECT_EQ(Run("unplug 1").status, 0);
     EXPECT_EQ(Slurp(root() / "volumes"),
-              AsWritten("tavik-volumes 1\nF 2 drives/2/area-0\t8589672448\n"));
+              VolumeTableAsWritten("tavik-volumes 1\nF 2 drives/2/area-0\t8589672448\n"));
     EXPECT_EQ(Run("plug 1").status, 0);
     EXPECT_EQ(
         Slurp(root() / "volumes"),
-        AsWritten(
+        VolumeTableAsWritten(
             "tavik-volumes 1\nE 2 drives/1/area-0\t8589672448\nF 2 drives/2/area-0\t8589672448\n"));
     EXPECT_EQ(Run("unplug 1").status, 0);
     EXPECT_EQ(Run("new").status, 0);
