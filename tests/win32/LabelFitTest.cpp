@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "GalleryDialog.h"
@@ -94,38 +95,23 @@ TEST(LabelFit, ALabelGivenANewTextTakesTheRoomBesideItAndGivesItBack) {
 constexpr int kDialogWidth = 180;
 constexpr int kPushedLeft = 60;
 
-const DialogTemplate kNeedsMoreRoom{
-    .id = 9101,
-    .caption = u"Label",
-    .captionJa = u"Label",
-    .size = {kDialogWidth, 30},
-    .font = {u"MS Shell Dlg", 8},
-    .controls =
-        {
-            {kLabel,
-             ControlKind::Static,
-             u"A label needing room",
-             u"A label needing room",
-             {kLabelLeft, 9, kLabelWidth, 8}},
-            {IDOK, ControlKind::DefaultButton, u"OK", u"OK", {kPushedLeft, 7, 50, 14}},
-        },
-};
-const DialogTemplate kNeedsTooMuch{
-    .id = 9102,
-    .caption = u"Label",
-    .captionJa = u"Label",
-    .size = {kDialogWidth, 30},
-    .font = {u"MS Shell Dlg", 8},
-    .controls =
-        {
-            {kLabel,
-             ControlKind::Static,
-             u"A label whose text needs more room than the whole dialog can give it",
-             u"A label whose text needs more room than the whole dialog can give it",
-             {kLabelLeft, 9, kLabelWidth, 8}},
-            {IDOK, ControlKind::DefaultButton, u"OK", u"OK", {kPushedLeft, 7, 50, 14}},
-        },
-};
+DialogTemplate LabelBesideButton(int id, std::u16string_view label) {
+    return {
+        .id = id,
+        .caption = u"Label",
+        .captionJa = u"Label",
+        .size = {kDialogWidth, 30},
+        .font = {u"MS Shell Dlg", 8},
+        .controls =
+            {
+                {kLabel, ControlKind::Static, label, label, {kLabelLeft, 9, kLabelWidth, 8}},
+                {IDOK, ControlKind::DefaultButton, u"OK", u"OK", {kPushedLeft, 7, 50, 14}},
+            },
+    };
+}
+const DialogTemplate kNeedsMoreRoom = LabelBesideButton(9101, u"A label needing room");
+const DialogTemplate kNeedsTooMuch = LabelBesideButton(
+    9102, u"A label whose text needs more room than the whole dialog can give it");
 
 probe::Dialog ShownAtStart(const DialogTemplate& source) {
     tavik::resources::RegisterTemplate(source);
