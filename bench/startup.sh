@@ -7,7 +7,8 @@
 # Goals: at most 1.3 times the baseline's mean time and 1.2 times its peak memory.
 # TavikApp turns off GDK's OpenGL probe, which the plain baseline still pays for; the
 # baseline is also timed with the probe off, as a like-for-like figure for the dialog's own
-# cost (shown, not judged).
+# cost, and with the probe off showing the controls of TavikApp's first dialog (the main
+# settings, template 102) as plain widgets (same-dialog): both shown, not judged.
 # Exit status 0 when both are met, 3 when one is missed, 2 when the benchmark cannot run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -62,11 +63,11 @@ export TAVIK_UI=wx TAVIK_UI_SCRIPT=$script
 
 # One run of each first: both must show their window and end without a failure (an exit
 # status of 1 to 3 is no display, a refused script command or a failure of the program).
-for program in "$baseline" "$app"; do
+for command in "$baseline" "$app" "$baseline --template 102"; do
     status=0
-    "$program" >"$work/out" 2>&1 || status=$?
+    $command >"$work/out" 2>&1 || status=$?
     if ((status >= 1 && status <= 3 || status >= 128)); then
-        echo "startup.sh: $program ended with status $status:" >&2
+        echo "startup.sh: $command ended with status $status:" >&2
         cat "$work/out" >&2
         exit 2
     fi
@@ -76,10 +77,12 @@ echo "== time (hyperfine, $runs runs each) =="
 # -i: the program under test may end with its own status (the dialog's result).
 hyperfine -N -i --warmup 3 --runs "$runs" --export-csv "$work/time.csv" \
     --command-name baseline "$baseline" --command-name TavikApp "$app" \
-    --command-name baseline-nogl "env GDK_GL=disable $baseline"
+    --command-name baseline-nogl "env GDK_GL=disable $baseline" \
+    --command-name same-dialog "env GDK_GL=disable $baseline --template 102"
 
 # Peak resident memory in KiB, the median of the runs.
 base_rss=$(peak_memory "$baseline")
 app_rss=$(peak_memory "$app")
 nogl_rss=$(GDK_GL=disable peak_memory "$baseline")
-judge 1.3 1.2 "$base_rss" "$app_rss" baseline-nogl "$nogl_rss"
+same_rss=$(GDK_GL=disable peak_memory "$baseline" --template 102)
+judge 1.3 1.2 "$base_rss" "$app_rss" baseline-nogl "$nogl_rss" same-dialog "$same_rss"

@@ -12,6 +12,9 @@
 # first setup. Both programs run stripped, from copies; both ask for the themed common
 # controls.
 # Goals: at most 1.2 times the baseline's mean time and 1.2 times its peak memory.
+# The baseline also shows TavikApp's own template of that first dialog (same-dialog): the
+# like-for-like figure of what the program adds to the system's cost of those controls
+# (shown, not judged).
 # Exit status 0 when both are met, 3 when one is missed, 2 when the benchmark cannot run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -93,10 +96,14 @@ for program in "$baseline" "$app" "$build/bin/TAVIKctrl.dll"; do
 done
 run_baseline="bash $wine $prefix run $work/bin/$(basename "$baseline")"
 run_app="bash $wine $prefix run $work/bin/$(basename "$app")"
+template=131  # the password dialog
+[ "$drive_kind" = locked ] || template=102  # the main settings
+# Forward slashes: hyperfine reads a backslash as an escape; Windows takes either.
+run_same="$run_baseline --template Z:$work/bin/$(basename "$app") $template"
 
 # One run of each first: both must show their dialog and end without a failure (an exit
 # status of 1 to 3 is no window backend, a refused script command or a failure).
-for command in "$run_baseline" "$run_app"; do
+for command in "$run_baseline" "$run_app" "$run_same"; do
     status=0
     $command >"$work/out" 2>&1 || status=$?
     if ((status >= 1 && status <= 3 || status >= 128)); then
@@ -109,10 +116,12 @@ done
 echo "== time (hyperfine, $runs runs each) =="
 # -i: the program under test may end with its own status (the dialog's result).
 hyperfine -N -i --warmup 3 --runs "$runs" --export-csv "$work/time.csv" \
-    --command-name baseline "$run_baseline" --command-name TavikApp "$run_app"
+    --command-name baseline "$run_baseline" --command-name TavikApp "$run_app" \
+    --command-name same-dialog "$run_same"
 
 # Peak resident memory in KiB, the median of the runs: the Windows program's own process
 # (wine.sh becomes it; Wine's server and services are not its children).
 base_rss=$(peak_memory $run_baseline)
 app_rss=$(peak_memory $run_app)
-judge 1.2 1.2 "$base_rss" "$app_rss"
+same_rss=$(peak_memory $run_same)
+judge 1.2 1.2 "$base_rss" "$app_rss" same-dialog "$same_rss"

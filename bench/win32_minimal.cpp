@@ -3,10 +3,13 @@
 // (bench/win32-startup.sh). It closes the dialog once it has been painted, as the program
 // under test does in the benchmark, and ends with 0 (3 when it could not). With --stay it
 // waits for Enter or Escape instead and ends with the dialog's result (IDOK 1, IDCANCEL 2):
-// the tests' probe practises on it.
+// the tests' probe practises on it. With --template PROGRAM ID it shows that program's dialog
+// template ID instead (its English one), the same controls the program's own dialog has, as
+// a like-for-like baseline.
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -104,12 +107,32 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+// The English template of dialog `id` in the program's resources; null when it has none.
+const DLGTEMPLATE* ProgramTemplate(const char* program, int id) {
+    const HMODULE module =
+        LoadLibraryExA(program, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (module == nullptr) {
+        return nullptr;
+    }
+    const HRSRC found = FindResourceExW(module, MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(id),
+                                        MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    const HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+    return loaded != nullptr ? static_cast<const DLGTEMPLATE*>(LockResource(loaded)) : nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool stay = argc > 1 && std::strcmp(argv[1], "--stay") == 0;
-    const TemplateWriter dialog = PasswordTemplate();
-    const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), nullptr,
+    const TemplateWriter password = PasswordTemplate();
+    const DLGTEMPLATE* dialog = password.Get();
+    if (argc > 3 && std::strcmp(argv[1], "--template") == 0) {
+        dialog = ProgramTemplate(argv[2], std::atoi(argv[3]));
+        if (dialog == nullptr) {
+            return 3;
+        }
+    }
+    const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog, nullptr,
                                                    DialogProc, stay ? 1 : 0);
     if (stay) {
         return result < 0 ? 3 : static_cast<int>(result);

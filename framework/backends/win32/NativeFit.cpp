@@ -49,6 +49,39 @@ RECT PlaceIn(HWND dialog, HWND control) {
     return place;
 }
 
+// Text measured on one memory device context for a whole pass: a window's own context costs
+// the system far more to hand out, once for every label, than the measuring itself.
+class Measure {
+  public:
+    Measure() : dc_(::CreateCompatibleDC(nullptr)) {}
+    ~Measure() {
+        if (dc_ != nullptr) {
+            ::SelectObject(dc_, original_);
+            ::DeleteDC(dc_);
+        }
+    }
+    Measure(const Measure&) = delete;
+    Measure& operator=(const Measure&) = delete;
+
+    // The context with the font selected; null when none could be had.
+    HDC With(HFONT font) {
+        if (dc_ != nullptr && font != selected_) {
+            const HGDIOBJ old =
+                ::SelectObject(dc_, font != nullptr ? font : ::GetStockObject(SYSTEM_FONT));
+            if (original_ == nullptr) {
+                original_ = old;
+            }
+            selected_ = font;
+        }
+        return dc_;
+    }
+
+  private:
+    HDC dc_;
+    HGDIOBJ original_ = nullptr;
+    HFONT selected_ = nullptr;
+};
+
 // Where every control of a dialog is, looked up once for a whole pass: a label's room
 // depends on all the others, and asking the system for each pair made the labels of the
 // main dialog cost more than its controls.
@@ -57,6 +90,7 @@ struct Places {
     int right = 0;   // the widest any control may reach: 4 units short of the dialog's edge
     int bottom = 0;  // and the lowest
     std::vector<std::pair<HWND, RECT>> controls;
+    Measure measure;
 
     explicit Places(HWND owner) : dialog(owner) {
         RECT margin{0, 0, 4, 4};
@@ -152,14 +186,10 @@ struct SettingUp {
 };
 
 // The height of the text wrapped between words at that width, as a static draws it.
-int WrappedHeight(HWND control, HFONT font, const std::wstring& text, int width) {
-    HDC dc = ::GetDC(control);
-    const HGDIOBJ old = ::SelectObject(dc, font);
+int WrappedHeight(HDC dc, const std::wstring& text, int width) {
     RECT wrapped{0, 0, width, 0};
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &wrapped,
                 DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(control, dc);
     return wrapped.bottom - wrapped.top;
 }
 
@@ -185,8 +215,10 @@ void Fit(HWND control, Places& places, bool mayPush) {
     text.resize(static_cast<std::size_t>(length));
 
     const auto font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
-    HDC dc = ::GetDC(control);
-    const HGDIOBJ old = ::SelectObject(dc, font);
+    const HDC dc = places.measure.With(font);
+    if (dc == nullptr) {
+        return;
+    }
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
     // A static of more than one line wraps between words; when its lines do not fit its
@@ -195,12 +227,9 @@ void Fit(HWND control, Places& places, bool mayPush) {
     RECT needed{0, 0, 0, 0};
     ::DrawTextW(dc, text.c_str(), length, &needed,
                 DT_CALCRECT | DT_EXPANDTABS | (lines ? 0 : DT_SINGLELINE));
-    ::SelectObject(dc, old);
-    ::ReleaseDC(control, dc);
 
-    if (lines &&
-        (WrappedHeight(control, font, text, self.right - self.left) <= self.bottom - self.top ||
-         text.find(L'\n') == std::wstring::npos)) {
+    if (lines && (WrappedHeight(dc, text, self.right - self.left) <= self.bottom - self.top ||
+                  text.find(L'\n') == std::wstring::npos)) {
         return;
     }
     int wanted = needed.right - needed.left;
@@ -217,7 +246,7 @@ void Fit(HWND control, Places& places, bool mayPush) {
     int height = self.bottom - self.top;
     if (lines && mayPush) {
         // Lines still too many for its height: the free room below.
-        const int tall = WrappedHeight(control, font, text, width);
+        const int tall = WrappedHeight(dc, text, width);
         height = std::clamp(tall, height, std::max(height, places.RoomBelow(control, self)));
     }
     if (width != self.right - self.left || height != self.bottom - self.top) {
