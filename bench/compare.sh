@@ -1,6 +1,30 @@
-# What the start-up benchmarks share, sourced by them: a program's peak memory and the table
-# that judges it against the baseline. Uses $runs, and $work/time.csv written by hyperfine
-# with the commands named baseline and TavikApp.
+# What the start-up benchmarks share, sourced by them: the timed runs, a program's peak
+# memory and the table that judges it against the baseline. Uses $runs, and $work/time.csv
+# (written by timed_rounds) with the commands named baseline and TavikApp.
+
+# timed_rounds HYPERFINE_ARGS...: $runs runs of each command, taken in five rounds of the
+# commands in turn, so that a machine growing slower or faster while they run weighs on
+# every command alike rather than on the one whose runs came then; $work/time.csv holds
+# each command's mean over all its runs, in seconds. A program under test may end with its
+# own status (the dialog's result): -i.
+timed_rounds() {
+    local rounds=5 round
+    local each=$(((runs + rounds - 1) / rounds))
+    echo "== time (hyperfine, $((each * rounds)) runs each in $rounds rounds) =="
+    rm -f "$work"/round-*.csv
+    for ((round = 1; round <= rounds; round++)); do
+        hyperfine -N -i --style none --warmup "$((round == 1 ? 3 : 1))" --runs "$each" \
+            --export-csv "$work/round-$round.csv" "$@"
+        awk -F, -v round="$round" 'FNR > 1 { line = line sprintf("  %s %.1f ms", $1, $2 * 1000) }
+            END { print "round " round ":" line }' "$work/round-$round.csv"
+    done
+    awk -F, 'FNR > 1 {
+            if (!($1 in n)) { names[++k] = $1 }
+            sum[$1] += $2; n[$1]++
+        }
+        END { print "command,mean"; for (i = 1; i <= k; i++) print names[i] "," sum[names[i]] / n[names[i]] }' \
+        "$work"/round-*.csv >"$work/time.csv"
+}
 
 # The median over $runs runs of the command's peak resident memory in KiB.
 peak_memory() {

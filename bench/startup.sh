@@ -73,9 +73,7 @@ for command in "$baseline" "$app" "$baseline --template 102"; do
     fi
 done
 
-echo "== time (hyperfine, $runs runs each) =="
-# -i: the program under test may end with its own status (the dialog's result).
-hyperfine -N -i --warmup 3 --runs "$runs" --export-csv "$work/time.csv" \
+timed_rounds \
     --command-name baseline "$baseline" --command-name TavikApp "$app" \
     --command-name baseline-nogl "env GDK_GL=disable $baseline" \
     --command-name same-dialog "env GDK_GL=disable $baseline --template 102"

@@ -113,9 +113,7 @@ for command in "$run_baseline" "$run_app" "$run_same"; do
     fi
 done
 
-echo "== time (hyperfine, $runs runs each) =="
-# -i: the program under test may end with its own status (the dialog's result).
-hyperfine -N -i --warmup 3 --runs "$runs" --export-csv "$work/time.csv" \
+timed_rounds \
     --command-name baseline "$run_baseline" --command-name TavikApp "$run_app" \
     --command-name same-dialog "$run_same"
 
