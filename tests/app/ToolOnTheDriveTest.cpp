@@ -10,6 +10,7 @@
 #include "AppTestSupport.h"
 #include "Ids.h"
 #include "RestartRoad.h"
+#include "tests/support/FirstSetupSeen.h"
 
 namespace {
 
@@ -67,17 +68,7 @@ TEST(ToolOnTheDrive, SetUpInstalledUnlockedAndRestartedFromTheDrive) {
                                         "answer ok\n"
                                         "expect end IDD_SETTING 120\n");
     ASSERT_EQ(setup.status, 0) << setup.err;
-    EXPECT_EQ(setup.out,
-              Ids("dialog open IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
-                  "dialog open IDD_SET_AREA_INFOS \"Area Settings\"\n"
-                  "dialog end IDD_SET_AREA_INFOS IDOK\n"
-                  "dialog open IDD_SET_PASSWORD \"Password Settings\"\n"
-                  "dialog end IDD_SET_PASSWORD IDOK\n"
-                  "dialog open IDD_SETTING \"Setting\"\n"
-                  "msgbox information ok \"Re-connect USB cable after once unplug for more than 10 "
-                  "seconds.\"\n"
-                  "dialog end IDD_SETTING IDOK\n"
-                  "dialog end IDD_TAVIKAPP_DIALOG IDOK\n"));
+    EXPECT_EQ(setup.out, Ids(kFirstSetupSeen));
     EXPECT_EQ(bay.Show(drive, "state"), "2");
     EXPECT_EQ(bay.Show(drive, "two_passwords"), "yes");
     EXPECT_EQ(bay.Show(drive, "areas"), "00:41:0:204800 40:c1:204800:409600 00:41:614400:40960");

@@ -18,6 +18,7 @@
 #include "RunProgram.h"
 #include "TempBay.h"
 #include "device/emulator/Crypto.h"
+#include "tests/support/FirstSetupSeen.h"
 #include "tests/support/Portable.h"
 
 namespace {
@@ -267,17 +268,7 @@ TEST_F(StandIn, FirstSetupInstallsTheToolThatUnlocksTheDrive) {
                                     "answer ok\n"
                                     "expect end IDD_SETTING 120\n");
     ASSERT_EQ(setup.status, 0) << setup.err;
-    EXPECT_EQ(setup.out,
-              Ids("dialog open IDD_TAVIKAPP_DIALOG \"Main Settings\"\n"
-                  "dialog open IDD_SET_AREA_INFOS \"Area Settings\"\n"
-                  "dialog end IDD_SET_AREA_INFOS IDOK\n"
-                  "dialog open IDD_SET_PASSWORD \"Password Settings\"\n"
-                  "dialog end IDD_SET_PASSWORD IDOK\n"
-                  "dialog open IDD_SETTING \"Setting\"\n"
-                  "msgbox information ok \"Re-connect USB cable after once unplug for more than 10 "
-                  "seconds.\"\n"
-                  "dialog end IDD_SETTING IDOK\n"
-                  "dialog end IDD_TAVIKAPP_DIALOG IDOK\n"));
+    EXPECT_EQ(setup.out, Ids(kFirstSetupSeen));
 
     std::vector<std::uint8_t> format(56, 0);
     format[0] = 2;
