@@ -30,13 +30,6 @@ void ReportFailure(std::u16string_view appName, std::string_view what) {
     std::cerr << what << std::endl;
 }
 
-std::u16string FileName(const char* argv0) {
-    if (argv0 == nullptr) {
-        return tavik::framework::ProgramName();
-    }
-    return tavik::text::FromUtf8(std::filesystem::path(argv0).stem().string());
-}
-
 }  // namespace
 
 CWinApp::CWinApp(std::u16string_view appName) : m_pszAppName(appName) {}
@@ -55,7 +48,7 @@ namespace tavik::framework {
 
 int RunApp(CWinApp& app, Backend& backend, int argc, char** argv) {
     if (app.m_pszAppName.empty()) {
-        app.m_pszAppName = FileName(argc > 0 ? argv[0] : nullptr);
+        app.m_pszAppName = AppName(app, argc, argv);
     }
     app.m_lpCmdLine.clear();
     for (int i = 1; i < argc; ++i) {
@@ -97,6 +90,16 @@ void EndOnFailure(std::string_view what) {
     ReportFailure(running != nullptr ? running->m_pszAppName : ProgramName(), what);
     std::fflush(nullptr);
     std::_Exit(kFailureStatus);
+}
+
+std::u16string AppName(const CWinApp& app, int argc, char** argv) {
+    if (!app.m_pszAppName.empty()) {
+        return app.m_pszAppName;
+    }
+    if (argc > 0 && argv[0] != nullptr) {
+        return text::FromUtf8(std::filesystem::path(argv[0]).stem().string());
+    }
+    return ProgramName();
 }
 
 void SetProgramName(std::u16string_view name) {

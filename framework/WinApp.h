@@ -54,4 +54,8 @@ int RunApp(CWinApp& app, Backend& backend, int argc, char** argv);
 void SetProgramName(std::u16string_view name);
 std::u16string ProgramName();
 
+// The name the application goes by: the one it gave itself, else its file's name (from
+// argv[0]), else ProgramName().
+std::u16string AppName(const CWinApp& app, int argc, char** argv);
+
 }  // namespace tavik::framework

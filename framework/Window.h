@@ -64,12 +64,14 @@ class MessageBoxWindow : public Window {
 struct ComboItem {
     std::u16string text;
     DWORD_PTR data = 0;
+    bool operator==(const ComboItem&) const = default;
 };
 
 struct ListColumn {
     std::u16string heading;
     int format = LVCFMT_LEFT;
     int width = -1;
+    bool operator==(const ListColumn&) const = default;
 };
 
 // What a control shows and holds. Dialog code changes it through the control wrappers; a

@@ -1,7 +1,6 @@
 #include "framework/backends/Main.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -17,11 +16,7 @@ namespace tavik::ui {
 namespace {
 
 std::string ProgramName(const CWinApp& app, int argc, char** argv) {
-    if (!app.m_pszAppName.empty()) {
-        return text::ToUtf8(app.m_pszAppName);
-    }
-    return argc > 0 ? std::filesystem::path(argv[0]).stem().string()
-                    : text::ToUtf8(framework::ProgramName());
+    return text::ToUtf8(framework::AppName(app, argc, argv));
 }
 
 const NamedBackend* FindWindowed(std::string_view name) {

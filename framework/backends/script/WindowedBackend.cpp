@@ -46,11 +46,9 @@ void WindowedBackend::RunLoop(const std::function<void()>& loop) {
         Wake();  // what was posted before the loop ran
         loop();
     }
-    if (failure_ && loops_ == 0) {
-        std::rethrow_exception(std::exchange(failure_, nullptr));
-    }
     if (failure_) {
-        std::rethrow_exception(failure_);
+        // Kept for the loops below until the outermost hands it on.
+        std::rethrow_exception(loops_ == 0 ? std::exchange(failure_, nullptr) : failure_);
     }
 }
 

@@ -27,32 +27,11 @@ std::vector<native::MenuEntry> AddedEntries(const framework::DialogState& state)
     return added;
 }
 
-bool SameItem(const framework::ComboItem& x, const framework::ComboItem& y) {
-    return x.text == y.text && x.data == y.data;
-}
-
-bool SameItems(const std::vector<framework::ComboItem>& a,
-               const std::vector<framework::ComboItem>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameItem);
-}
-
 // How many rows from the first the two have alike.
 std::size_t SamePrefix(const std::vector<framework::ComboItem>& a,
                        const std::vector<framework::ComboItem>& b) {
-    std::size_t n = 0;
-    while (n < a.size() && n < b.size() && SameItem(a[n], b[n])) {
-        ++n;
-    }
-    return n;
-}
-
-bool SameColumns(const std::vector<framework::ListColumn>& a,
-                 const std::vector<framework::ListColumn>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const framework::ListColumn& x, const framework::ListColumn& y) {
-                          return x.heading == y.heading && x.format == y.format &&
-                                 x.width == y.width;
-                      });
+    return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first -
+                                    a.begin());
 }
 
 }  // namespace
@@ -124,7 +103,7 @@ void DialogWindow::Show(std::size_t index) {
             Shown& shown = shown_[index];
             // The user's own choice comes back here too: a combo box whose rows stay the same
             // is left alone, and one that gains rows keeps those it had.
-            if (!shown.filled || !SameItems(shown.items, control.items)) {
+            if (!shown.filled || shown.items != control.items) {
                 const std::size_t keep = shown.filled && (control.style & resources::kSorted) == 0
                                              ? SamePrefix(shown.items, control.items)
                                              : 0;
@@ -143,7 +122,7 @@ void DialogWindow::Show(std::size_t index) {
         }
         case ControlKind::List: {
             Shown& shown = shown_[index];
-            const bool sameColumns = shown.filled && SameColumns(shown.columns, control.columns) &&
+            const bool sameColumns = shown.filled && shown.columns == control.columns &&
                                      shown.extendedStyle == control.extendedStyle;
             if (sameColumns && shown.rows == control.rows) {
                 break;
@@ -170,13 +149,7 @@ void DialogWindow::Show(std::size_t index) {
 void DialogWindow::ShowMenu() {
     std::vector<native::MenuEntry> added = AddedEntries(state_);
     const bool closeCommand = state_.HasCloseBox();
-    const bool same =
-        added.size() == shownMenu_.size() &&
-        std::equal(added.begin(), added.end(), shownMenu_.begin(),
-                   [](const native::MenuEntry& a, const native::MenuEntry& b) {
-                       return a.id == b.id && a.text == b.text && a.separator == b.separator;
-                   });
-    if (same && closeCommand == shownCloseCommand_) {
+    if (added == shownMenu_ && closeCommand == shownCloseCommand_) {
         return;
     }
     native::SetSystemMenu(window_, added, closeCommand);

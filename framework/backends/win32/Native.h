@@ -95,6 +95,7 @@ struct MenuEntry {
     unsigned id = 0;
     std::u16string text;
     bool separator = false;
+    bool operator==(const MenuEntry&) const = default;
 };
 // The entries the program appended after the system's own, and whether Close stays.
 void SetSystemMenu(Handle dialog, const std::vector<MenuEntry>& added, bool closeCommand);

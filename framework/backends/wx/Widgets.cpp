@@ -373,11 +373,11 @@ class ListWidget : public ControlWidget {
 
     void Show(const ControlState& state) override {
         ControlWidget::Show(state);
-        if (shown_ && SameColumns(state.columns) && state.rows == rows_) {
+        if (shown_ && state.columns == columns_ && state.rows == rows_) {
             return;
         }
         const wxWindowUpdateLocker frozen(&list_);  // one layout for all the changes
-        if (!shown_ || !SameColumns(state.columns)) {
+        if (!shown_ || state.columns != columns_) {
             shown_ = true;
             columns_ = state.columns;
             rows_.clear();
@@ -437,19 +437,6 @@ class ListWidget : public ControlWidget {
                 return wxALIGN_LEFT;
         }
     }
-    bool SameColumns(const std::vector<framework::ListColumn>& columns) const {
-        if (columns.size() != columns_.size()) {
-            return false;
-        }
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (columns[c].heading != columns_[c].heading ||
-                columns[c].format != columns_[c].format || columns[c].width != columns_[c].width) {
-                return false;
-            }
-        }
-        return true;
-    }
-
     wxDataViewListCtrl& list_;
     wxRect rect_;
     bool shown_ = false;
