@@ -171,13 +171,6 @@ bool IsAreaName(const std::string& name) {
     return name.starts_with("area-");
 }
 
-// Drive folders met before, by path. A folder's mark finds it again without the walk from
-// the root, while the path names it unchanged. The identity it had when its entries were
-// last found sound spares looking at them again: adding, removing or renaming an entry
-// moves the folder's modification time. The status a dialog polls every second then costs
-// little more than reading the state. A folder changed less than two seconds before its
-// check is looked at again: a coarse file clock can give a change made within the same
-// tick the same time.
 // A drive folder and its lock, kept open between reads where the system allows. They serve
 // while the folder is the one marked, unchanged and found sound: its entries, the lock
 // among them, are then those checked. One reader at a time: the lock of one open file is
@@ -191,6 +184,13 @@ struct KeptFolder {
     Dir::Mark mark;
 };
 
+// Drive folders met before, by path. A folder's mark finds it again without the walk from
+// the root, while the path names it unchanged. The identity it had when its entries were
+// last found sound spares looking at them again: adding, removing or renaming an entry
+// moves the folder's modification time. The status a dialog polls every second then costs
+// little more than reading the state. A folder changed less than two seconds before its
+// check is looked at again: a coarse file clock can give a change made within the same
+// tick the same time.
 class KnownFolders {
   public:
     std::optional<Dir::Mark> Mark(const std::string& path) {

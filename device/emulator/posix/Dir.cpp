@@ -153,6 +153,12 @@ UniqueFd OpenOrMake(const fs::path& path, mode_t mode) {
     return opened;
 }
 
+// The same folder, not changed since it was marked; its contents' times may have moved.
+bool StillTheMarked(const FileId& now, const Dir::Mark& mark) {
+    return now.device == mark.id.device && now.inode == mark.id.inode &&
+           now.changed == mark.id.changed;
+}
+
 }  // namespace
 
 void Damaged(const std::string& what) {
@@ -342,8 +348,7 @@ std::optional<std::pair<Dir, FileId>> Dir::Reopen(const fs::path& path, const Ma
         return std::nullopt;
     }
     const FileId now = IdOf(st);
-    if (now.device != mark.id.device || now.inode != mark.id.inode ||
-        now.changed != mark.id.changed) {
+    if (!StillTheMarked(now, mark)) {
         return std::nullopt;
     }
     return std::pair{Dir(BayFile(fd.release()), path, mark.owner), now};
@@ -359,8 +364,7 @@ std::optional<FileId> Dir::StillMarked(const fs::path& path, const Mark& mark) {
         return std::nullopt;
     }
     const FileId now = IdOf(st);
-    if (now.device != mark.id.device || now.inode != mark.id.inode ||
-        now.changed != mark.id.changed) {
+    if (!StillTheMarked(now, mark)) {
         return std::nullopt;
     }
     return now;
